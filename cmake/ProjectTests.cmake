@@ -1,0 +1,36 @@
+# One-line test registration.
+#
+#   project_add_test(NAME SOURCES... [LIBS libs...] [GUI] [LABELS labels...])
+#
+# Builds an executable from the sources. GoogleTest programs are registered
+# case by case with gtest_discover_tests; GUI programs (QtTest) run as one test
+# on Qt's offscreen platform. Tests that read real tables take their folder
+# from PARADOX_SAMPLES_DIR at run time and skip when it is unset.
+find_package(GTest REQUIRED)
+include(GoogleTest)
+
+function(project_add_test name)
+  cmake_parse_arguments(ARG "GUI" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  set(sources ${ARG_SOURCES} ${ARG_UNPARSED_ARGUMENTS})
+  add_executable(${name} ${sources})
+  project_warnings(${name})
+  set(environment "QT_QPA_PLATFORM=offscreen")
+  if(QUESTIONARIO_SANITIZE)
+    # Qt's own caches are reported as leaks at exit; leaks are checked in the
+    # tests that do not load Qt.
+    if(ARG_GUI)
+      list(APPEND environment "ASAN_OPTIONS=detect_leaks=0")
+    endif()
+  endif()
+  if(ARG_GUI)
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} Qt6::Test)
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}"
+                                            LABELS "gui;${ARG_LABELS}")
+  else()
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+    gtest_discover_tests(${name} PROPERTIES ENVIRONMENT "${environment}"
+                                            LABELS "${ARG_LABELS}"
+                         DISCOVERY_TIMEOUT 30)
+  endif()
+endfunction()

@@ -1,0 +1,123 @@
+// Table components over the Paradox reader: TTable and its column bindings
+// TIntegerField and TStringField, as a form's layout declares them.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "vcl/Classes.h"
+#include "vcl/SysUtils.h"
+
+namespace vcl {
+
+class TTable;
+
+// A table that cannot be opened or read. The message is Portuguese, for the
+// user, and names the table file and, where it applies, the column, the type
+// expected and the type found.
+class EDatabaseError : public Exception {
+ public:
+  using Exception::Exception;
+};
+
+// A column binding: reads one column of its table's current row. Declared in
+// the layout inside its table; FieldName names the column.
+class TField : public TComponent {
+ public:
+  using TComponent::TComponent;
+
+  const std::string& FieldName() const { return field_name_; }
+  void SetFieldName(std::string Name) { field_name_ = std::move(Name); }
+  TTable* DataSet() const { return data_set_; }
+  void SetDataSet(TTable* Table);
+
+  void SetParentComponent(TComponent* Parent) override;
+  void ReadProperty(const std::string& Property, const TPropertyValue& Value) override;
+
+ protected:
+  // Column index in the open table, set when the table opens.
+  int column_ = -1;
+  friend class TTable;
+
+ private:
+  std::string field_name_;
+  TTable* data_set_ = nullptr;
+};
+
+// Binds a Short, Long or AutoIncrement column.
+class TIntegerField : public TField {
+ public:
+  using TField::TField;
+  std::string ClassName() const override { return "TIntegerField"; }
+
+  // The current row's value; 0 when blank or when there is no current row.
+  int AsInteger() const;
+};
+
+// Binds an Alpha column. Size is the width the layout declares.
+class TStringField : public TField {
+ public:
+  using TField::TField;
+  std::string ClassName() const override { return "TStringField"; }
+
+  int Size() const { return size_; }
+  void ReadProperty(const std::string& Property, const TPropertyValue& Value) override;
+
+  // The current row's value as UTF-8; empty when blank or when there is no
+  // current row.
+  std::string AsString() const;
+
+ private:
+  int size_ = 20;
+};
+
+// A Paradox table, looked up by TableName in the current working directory.
+// Opening reads every row into memory; moving and reading cost no file I/O.
+class TTable : public TComponent {
+ public:
+  explicit TTable(TComponent* AOwner);
+  ~TTable() override;
+  std::string ClassName() const override { return "TTable"; }
+
+  const std::string& TableName() const { return table_name_; }
+  void SetTableName(std::string Name) { table_name_ = std::move(Name); }
+
+  bool Active() const;
+  // True opens the table (no effect when open) and moves to the first row;
+  // false closes it. Opening checks every binding and throws EDatabaseError.
+  void SetActive(bool Value);
+
+  void First();
+  void Next();
+  // True when the position has run past the last row (at once for an empty
+  // table) and while the table is closed.
+  bool Eof() const;
+
+  int FieldCount() const { return static_cast<int>(fields_.size()); }
+  TField* Fields(int Index) const { return fields_.at(Index); }
+
+  void ReadProperty(const std::string& Property, const TPropertyValue& Value) override;
+  // A table that the layout declares Active opens here.
+  void Loaded() override;
+
+ private:
+  friend class TField;
+  friend class TIntegerField;
+  friend class TStringField;
+  struct Rows;
+
+  void AddField(TField* Field);
+  void RemoveField(TField* Field);
+
+  std::string table_name_;
+  bool active_in_layout_ = false;
+  std::vector<TField*> fields_;
+  std::unique_ptr<Rows> rows_;  // null while closed
+  std::size_t position_ = 0;
+};
+
+// Registers TTable, TIntegerField and TStringField with the class registry.
+void RegisterDBClasses();
+
+}  // namespace vcl
