@@ -1,0 +1,19 @@
+// The graphical entry function: start-up guard, window creation, event loop.
+#include <exception>
+
+#include "Principal.h"
+
+int WINAPI WinMain(vcl::HINSTANCE, vcl::HINSTANCE, vcl::LPSTR, int) {
+  try {
+    vcl::Application->Initialize();
+    vcl::Application->CreateForm(FPrincipal);
+    vcl::Application->Run();
+  } catch (const std::exception& exception) {
+    // Every platform error derives from vcl::Exception; anything else that
+    // reaches here (memory exhausted) is reported the same way.
+    vcl::Application->ShowException(&exception);
+    // A start that failed is not reported as success.
+    return 1;
+  }
+  return 0;
+}
