@@ -1,0 +1,2 @@
+# Code page and writer tests.
+project_add_test(codepage_test codepage_test.cpp LIBS paradox::paradox)
