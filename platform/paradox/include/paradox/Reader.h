@@ -1,0 +1,105 @@
+// Read-only access to Paradox tables (.db files of versions 3.0 to 7.x and their .MB blobs).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "paradox/Types.h"
+
+namespace paradox {
+
+// How a table's texts are decoded.
+struct OpenOptions {
+  int DefaultCodePage = 1252;           // for 3.0/3.5 tables, which store none
+  std::optional<int> CodePageOverride;  // replaces whatever the header says
+};
+
+// An open, validated Paradox table held in memory. Rows are in the order of the
+// table's block chain; values are decoded when asked for. Copyable; the copy
+// shares nothing with the original.
+class Table {
+ public:
+  // Reads the file (and, when the table has blob fields, its .MB beside it),
+  // validates the header and the whole block chain. Opens files for reading
+  // only. Throws IoError (missing or unreadable file), TruncatedError,
+  // CorruptError, UnsupportedError (version, file type, field type, code page)
+  // or EncryptedError (password-protected table).
+  static Table Open(const std::string& Path, const OpenOptions& Options = {});
+
+  // As Open, but over bytes already in memory. Path names the table in error
+  // messages only; BlobBytes is the content of the .MB, or nullopt when there
+  // is none. Throws as Open, except IoError.
+  static Table FromBytes(std::string Path, std::string Bytes,
+                         std::optional<std::string> BlobBytes = std::nullopt,
+                         const OpenOptions& Options = {});
+
+  // The path the table was opened with.
+  const std::string& Path() const { return path_; }
+  // The file version byte, 3 (Paradox 3.0) to 12 (7.x).
+  int VersionByte() const { return version_; }
+  // 0 for a keyed table, 2 for an unkeyed one.
+  int FileType() const { return fileType_; }
+  // Size of a data block in bytes.
+  int BlockSize() const { return blockSize_; }
+  // Offset of the first data block, as the header stores it.
+  int HeaderSize() const { return headerSize_; }
+  // The code page in force for texts (after default and override).
+  int CodePage() const { return codePage_; }
+  // Number of primary-key fields; they are the first fields.
+  int KeyFieldCount() const { return keyFields_; }
+  // Bytes per record.
+  int RecordSize() const { return recordSize_; }
+  // Number of rows; equals the header's record count.
+  std::size_t RowCount() const { return rows_.size(); }
+  // The fields in record order, names in UTF-8.
+  const std::vector<Field>& Fields() const { return fields_; }
+  // The path of the blob file in use, or "" when there is none.
+  const std::string& BlobPath() const { return blobPath_; }
+
+  // Index of the field with exactly this UTF-8 name, or -1 when there is none.
+  int FieldIndex(std::string_view Name) const;
+
+  // True when the value is blank: every byte zero, or a blob of length 0.
+  // Precondition: Row < RowCount(), 0 <= Field < Fields().size().
+  bool IsBlank(std::size_t Row, int Field) const;
+
+  // The decoded value of any field type. Throws only for blob values that
+  // cannot be read: IoError when the .MB is missing, TruncatedError or
+  // CorruptError when it does not hold the value. Precondition as IsBlank.
+  Value Get(std::size_t Row, int Field) const;
+
+  // Value of a Short, Long or AutoIncrement field, 0 when blank. Throws
+  // nothing. Precondition as IsBlank, and the field has one of these types.
+  std::int32_t GetInteger(std::size_t Row, int Field) const;
+
+  // Value of an Alpha field in UTF-8, "" when blank. Throws nothing.
+  // Precondition as IsBlank, and the field is Alpha.
+  std::string GetText(std::size_t Row, int Field) const;
+
+ private:
+  Table() = default;
+  void Parse(const OpenOptions& Options);
+  const unsigned char* Cell(std::size_t Row, int Field) const;
+  std::string ReadBlob(std::size_t Row, int Field) const;
+
+  std::string path_;
+  std::string data_;  // the whole .db file
+  std::optional<std::string> blob_;
+  std::string blobPath_;
+  int version_ = 0;
+  int fileType_ = 0;
+  int blockSize_ = 0;
+  int headerSize_ = 0;
+  int codePage_ = 0;
+  int keyFields_ = 0;
+  int recordSize_ = 0;
+  std::vector<Field> fields_;
+  std::vector<int> fieldOffsets_;    // byte offset of each field inside a record
+  std::vector<std::uint32_t> rows_;  // file offset of each row's record, chain order
+};
+
+}  // namespace paradox

@@ -1,0 +1,207 @@
+// Test-only generator of Paradox table byte images, laid out as the format describes.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "paradox/Types.h"
+
+namespace paradox::testimage {
+
+// One field of a generated table; Name is in the table's code page.
+struct ImageField {
+  FieldType Type;
+  int Size;
+  std::string Name;
+  int StorageSize() const { return Type == FieldType::Bcd ? 17 : Size; }
+};
+
+// Header facts of a generated table.
+struct ImageLayout {
+  int Version = 12;         // header byte 0x39
+  int FileType = 2;         // 0 keyed, 2 unkeyed
+  int BlockKiB = 2;         // 1 to 32
+  int CodePage = 1252;      // stored for versions >= 5
+  int KeyFields = 0;
+  int HeaderSize = 0;       // 0: exact for 3.0, 2048 (or the next 2048 multiple) otherwise
+  int RecordsPerBlock = 0;  // 0: as many as fit
+  int FreeBlocks = 0;       // unused blocks appended after the chain, filled with stale bytes
+};
+
+inline void PutLe16(std::string& S, std::size_t At, unsigned V) {
+  S[At] = static_cast<char>(V & 0xFF);
+  S[At + 1] = static_cast<char>((V >> 8) & 0xFF);
+}
+
+inline void PutLe32(std::string& S, std::size_t At, std::uint32_t V) {
+  PutLe16(S, At, V & 0xFFFF);
+  PutLe16(S, At + 2, V >> 16);
+}
+
+inline std::uint16_t GetLe16(const std::string& S, std::size_t At) {
+  return static_cast<std::uint16_t>(static_cast<unsigned char>(S[At]) |
+                                    (static_cast<unsigned char>(S[At + 1]) << 8));
+}
+
+// Cell encoders: each returns the bytes a field holds in a record.
+inline std::string Blank(int Size) { return std::string(static_cast<std::size_t>(Size), '\0'); }
+
+inline std::string Alpha(std::string_view Bytes, int Size) {
+  std::string Cell(static_cast<std::size_t>(Size), '\0');
+  std::memcpy(Cell.data(), Bytes.data(), std::min<std::size_t>(Bytes.size(), Cell.size()));
+  return Cell;
+}
+
+inline std::string Short(std::int16_t V) {
+  const auto U = static_cast<std::uint16_t>(static_cast<std::uint16_t>(V) ^ 0x8000u);
+  return {static_cast<char>(U >> 8), static_cast<char>(U & 0xFF)};
+}
+
+inline std::string Long(std::int32_t V) {
+  const auto U = static_cast<std::uint32_t>(V) ^ 0x80000000u;
+  return {static_cast<char>(U >> 24), static_cast<char>((U >> 16) & 0xFF),
+          static_cast<char>((U >> 8) & 0xFF), static_cast<char>(U & 0xFF)};
+}
+
+// Number, Money and Timestamp cells.
+inline std::string Double(double V) {
+  std::uint64_t U;
+  std::memcpy(&U, &V, sizeof U);
+  constexpr std::uint64_t kTop = std::uint64_t{1} << 63;
+  U = (U & kTop) ? ~U : (U | kTop);
+  std::string Cell(8, '\0');
+  for (int I = 0; I < 8; ++I) Cell[I] = static_cast<char>((U >> (56 - 8 * I)) & 0xFF);
+  return Cell;
+}
+
+inline std::string Logical(bool V) { return {static_cast<char>(V ? 0x81 : 0x80)}; }
+
+// A BCD cell from its 32 digits (most significant first) and sign.
+inline std::string Bcd(std::string_view Digits32, int Decimals, bool Negative) {
+  std::string Cell(17, '\0');
+  Cell[0] = static_cast<char>((Negative ? 0x00 : 0x80) | 0x40 | Decimals);
+  for (int I = 0; I < 16; ++I) {
+    unsigned Byte = static_cast<unsigned>(((Digits32[2 * I] - '0') << 4) | (Digits32[2 * I + 1] - '0'));
+    if (Negative) Byte = ~Byte & 0xFF;
+    Cell[1 + I] = static_cast<char>(Byte);
+  }
+  return Cell;
+}
+
+// A blob cell: the leader bytes, then offset, length and modification number.
+inline std::string BlobCell(int Size, std::string_view Leader, std::uint32_t Offset,
+                            std::uint32_t Length) {
+  std::string Cell(static_cast<std::size_t>(Size), '\0');
+  std::memcpy(Cell.data(), Leader.data(),
+              std::min<std::size_t>(Leader.size(), static_cast<std::size_t>(Size - 10)));
+  PutLe32(Cell, static_cast<std::size_t>(Size - 10), Offset);
+  PutLe32(Cell, static_cast<std::size_t>(Size - 6), Length);
+  PutLe16(Cell, static_cast<std::size_t>(Size - 2), 1);
+  return Cell;
+}
+
+// Where the header of a generated table puts things.
+struct ImageOffsets {
+  std::size_t FieldArray = 0;
+  std::size_t Names = 0;
+  std::size_t HeaderSize = 0;
+};
+
+inline ImageOffsets OffsetsOf(const std::vector<ImageField>& Fields, const ImageLayout& L) {
+  ImageOffsets O;
+  O.FieldArray = L.Version >= 5 ? 0x78 : 0x58;
+  O.Names = O.FieldArray + Fields.size() * 6 + 4 + (L.Version == 12 ? 261 : 79);
+  std::size_t End = O.Names;
+  for (const ImageField& F : Fields) End += F.Name.size() + 1;
+  if (L.Version >= 5) End += Fields.size() * 2 + 6;
+  if (L.HeaderSize != 0) {
+    O.HeaderSize = static_cast<std::size_t>(L.HeaderSize);
+  } else if (L.Version == 3) {
+    O.HeaderSize = End;
+  } else {
+    O.HeaderSize = (End + 2047) / 2048 * 2048;
+  }
+  return O;
+}
+
+// The whole .db file for Fields and Records (each record the concatenated cells).
+inline std::string BuildTable(const std::vector<ImageField>& Fields,
+                              const std::vector<std::string>& Records, const ImageLayout& L = {}) {
+  const ImageOffsets O = OffsetsOf(Fields, L);
+  std::size_t RecordSize = 0;
+  for (const ImageField& F : Fields) RecordSize += static_cast<std::size_t>(F.StorageSize());
+  const std::size_t BlockSize = static_cast<std::size_t>(L.BlockKiB) * 1024;
+  std::size_t PerBlock = (BlockSize - 6) / RecordSize;
+  if (L.RecordsPerBlock > 0) PerBlock = static_cast<std::size_t>(L.RecordsPerBlock);
+  const std::size_t Used = (Records.size() + PerBlock - 1) / PerBlock;
+  const std::size_t Total = Used + static_cast<std::size_t>(L.FreeBlocks);
+
+  std::string S(O.HeaderSize + Total * BlockSize, '\0');
+  PutLe16(S, 0x00, static_cast<unsigned>(RecordSize));
+  PutLe16(S, 0x02, static_cast<unsigned>(O.HeaderSize));
+  S[0x04] = static_cast<char>(L.FileType);
+  S[0x05] = static_cast<char>(L.BlockKiB);
+  PutLe32(S, 0x06, static_cast<std::uint32_t>(Records.size()));
+  PutLe16(S, 0x0A, static_cast<unsigned>(Used));
+  PutLe16(S, 0x0C, static_cast<unsigned>(Total));
+  PutLe16(S, 0x0E, Used ? 1 : 0);
+  PutLe16(S, 0x10, static_cast<unsigned>(Used));
+  PutLe16(S, 0x21, static_cast<unsigned>(Fields.size()));
+  PutLe16(S, 0x23, static_cast<unsigned>(L.KeyFields));
+  if (L.Version >= 5) PutLe32(S, 0x25, 0xFF00FF00u);
+  S[0x39] = static_cast<char>(L.Version);
+  PutLe16(S, 0x3E, 0x0F1F);
+  if (L.FreeBlocks > 0) PutLe16(S, 0x4D, static_cast<unsigned>(Used + 1));
+  if (L.Version >= 5) {
+    PutLe16(S, 0x58, 0x0100u + static_cast<unsigned>(L.Version));
+    PutLe16(S, 0x5A, 0x0100u + static_cast<unsigned>(L.Version));
+    PutLe16(S, 0x64, static_cast<unsigned>(Fields.size() + 1));
+    PutLe16(S, 0x6A, static_cast<unsigned>(L.CodePage));
+  }
+  for (std::size_t I = 0; I < Fields.size(); ++I) {
+    S[O.FieldArray + 2 * I] = static_cast<char>(Fields[I].Type);
+    S[O.FieldArray + 2 * I + 1] = static_cast<char>(Fields[I].Size);
+  }
+  std::size_t At = O.FieldArray + Fields.size() * 6 + 4;
+  std::memcpy(&S[At], "TABELA.DB", 9);
+  At = O.Names;
+  for (const ImageField& F : Fields) {
+    std::memcpy(&S[At], F.Name.data(), F.Name.size());
+    At += F.Name.size() + 1;
+  }
+  if (L.Version >= 5) {
+    for (std::size_t I = 0; I < Fields.size(); ++I, At += 2)
+      PutLe16(S, At, static_cast<unsigned>(I + 1));
+    std::memcpy(&S[At], "ascii", 5);
+  }
+  for (std::size_t B = 0; B < Total; ++B) {
+    const std::size_t Start = O.HeaderSize + B * BlockSize;
+    if (B >= Used) {
+      PutLe16(S, Start, B + 1 < Total ? static_cast<unsigned>(B + 2) : 0);
+      PutLe16(S, Start + 4, static_cast<unsigned>(-static_cast<int>(RecordSize)) & 0xFFFF);
+      for (std::size_t I = Start + 6; I + RecordSize <= Start + BlockSize; I += RecordSize)
+        std::memset(&S[I], 0x5A, RecordSize);  // stale bytes of deleted rows
+      continue;
+    }
+    const std::size_t First = B * PerBlock;
+    const std::size_t Count = std::min(PerBlock, Records.size() - First);
+    PutLe16(S, Start, B + 1 < Used ? static_cast<unsigned>(B + 2) : 0);
+    PutLe16(S, Start + 2, static_cast<unsigned>(B));
+    PutLe16(S, Start + 4, static_cast<unsigned>((Count - 1) * RecordSize));
+    for (std::size_t I = 0; I < Count; ++I)
+      std::memcpy(&S[Start + 6 + I * RecordSize], Records[First + I].data(), RecordSize);
+  }
+  return S;
+}
+
+// Start of block N (from 1) of a generated table.
+inline std::size_t BlockStart(const std::string& Image, int N) {
+  const std::size_t BlockSize = static_cast<std::size_t>(static_cast<unsigned char>(Image[5])) * 1024;
+  return GetLe16(Image, 2) + static_cast<std::size_t>(N - 1) * BlockSize;
+}
+
+}  // namespace paradox::testimage
