@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# Runs a quiz program as a user would: as its own process on a virtual X
+# display, in a folder that holds its bank, answered to the end from the
+# keyboard alone. Passes when the program exits with status 0 and the bank
+# files are unchanged.
+#
+# Usage: quiz_keyboard.sh PROGRAM BANK_FOLDER
+set -euo pipefail
+
+program=$1
+bank=$2
+work=$(mktemp -d)
+xvfb_pid=
+program_pid=
+cleanup() {
+  [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+cp "$bank"/* "$work"/
+chmod a-w "$work"/*
+cd "$work"
+before=$(sha256sum -- * | sort)
+
+# A display number nobody uses: Xvfb picks one and writes it to a pipe.
+exec 3< <(Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp 2>/dev/null & echo "pid $!")
+read -r _ xvfb_pid <&3
+read -r display_number <&3 || { echo "Xvfb did not start" >&2; exit 1; }
+export DISPLAY=":$display_number"
+export QT_QPA_PLATFORM=xcb
+unset QT_QPA_PLATFORMTHEME
+
+"$program" 2>"$work.stderr" &
+program_pid=$!
+
+window=$(timeout 20 xdotool search --sync --onlyvisible --name 'Questionário') || {
+  echo "the window did not appear" >&2
+  cat "$work.stderr" >&2
+  exit 1
+}
+window=${window%%$'\n'*}
+xdotool windowfocus --sync "$window"
+sleep 0.5
+
+key() {
+  xdotool key --clearmodifiers --window "$window" "$@"
+  sleep 0.4
+}
+
+# Focus starts on the first option button: Space ticks it; Down moves to the
+# next option and ticks it. Alt+P goes on, Alt+R gives the report, Alt+F ends.
+for question in 1 2 3 4 5 6 7 8 9; do
+  case $question in
+    2|4) key Down ;;
+    *) key space ;;
+  esac
+  key alt+p
+done
+key space
+key alt+r
+key alt+f
+
+status=0
+if ! timeout 10 tail --pid="$program_pid" -f /dev/null; then
+  echo "the program did not end after Alt+F" >&2
+  status=1
+else
+  wait "$program_pid" || status=$?
+  program_pid=
+  if [ "$status" -ne 0 ]; then echo "exit status $status" >&2; fi
+fi
+after=$(sha256sum -- * | sort)
+if [ "$before" != "$after" ]; then
+  echo "the bank files changed" >&2
+  status=1
+fi
+cat "$work.stderr" >&2 || true
+rm -f "$work.stderr"
+exit "$status"
