@@ -1,0 +1,76 @@
+// The set-up's cost on a bank whose alternative table has many rows, against
+// reading that file's bytes once, in one run.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <fstream>
+#include <iterator>
+
+#include "BancoDeTeste.h"
+#include "Principal.h"
+
+namespace {
+
+// A bank with the profile's questions and about Linhas alternative rows: the
+// real four per question, then rows of numbers no question has.
+struct BancoGrande {
+  explicit BancoGrande(int Linhas) {
+    std::vector<teste::Questao> Banco = teste::BancoCompleto(perfil::MaiorQuestao);
+    teste::Questao Resto;
+    Resto.Controle = 30000;
+    const int Faltam = Linhas - 4 * perfil::MaiorQuestao;
+    for (int i = 0; i < Faltam; ++i) {
+      Resto.Alternativas.emplace_back("A", "Alternativa que nenhuma pergunta usa, só enche a tabela");
+    }
+    Banco.push_back(Resto);
+    teste::Esquema Colunas;
+    Colunas.SemSugestao1 = !QUIZ_SEGUNDA_SUGESTAO;
+    teste::GravaBanco(Pasta.Caminho(), perfil::TabelaPerguntas, perfil::TabelaAlternativas, Banco,
+                      Colunas);
+  }
+  teste::PastaTemporaria Pasta;
+};
+
+void LeituraDoArquivo(benchmark::State& State) {
+  BancoGrande Banco(static_cast<int>(State.range(0)));
+  std::size_t Bytes = 0;
+  for (auto _ : State) {
+    std::ifstream Arquivo(perfil::TabelaAlternativas, std::ios::binary);
+    std::string Conteudo(std::istreambuf_iterator<char>(Arquivo), {});
+    Bytes = Conteudo.size();
+    benchmark::DoNotOptimize(Conteudo.data());
+  }
+  State.counters["bytes"] = static_cast<double>(Bytes);
+}
+
+void CriacaoDaJanela(benchmark::State& State) {
+  BancoGrande Banco(static_cast<int>(State.range(0)));
+  for (auto _ : State) {
+    TFPrincipal Janela(nullptr);
+    benchmark::DoNotOptimize(&Janela);
+  }
+}
+
+void CriacaoEPreparacao(benchmark::State& State) {
+  BancoGrande Banco(static_cast<int>(State.range(0)));
+  for (auto _ : State) {
+    TFPrincipal Janela(nullptr);
+    Janela.FormActivate(nullptr);
+    benchmark::DoNotOptimize(Janela.Perguntas[9].Controle);
+  }
+}
+
+BENCHMARK(LeituraDoArquivo)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(CriacaoDaJanela)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(CriacaoEPreparacao)->Arg(100'000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication Aplicacao(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
