@@ -26,13 +26,20 @@ class EDatabaseError : public Exception {
 class TField : public TComponent {
  public:
   using TComponent::TComponent;
+  // Leaves its table, if any.
+  ~TField() override;
 
   const std::string& FieldName() const { return field_name_; }
   void SetFieldName(std::string Name) { field_name_ = std::move(Name); }
   TTable* DataSet() const { return data_set_; }
+  // Binds the field to Table (null unbinds it). Binding to an open table
+  // checks the column at once and throws EDatabaseError, leaving it unbound.
   void SetDataSet(TTable* Table);
 
+  // A field nested in a table in the layout binds to it; any other parent is
+  // refused with EReadError.
   void SetParentComponent(TComponent* Parent) override;
+  // Reads FieldName; other properties throw EReadError.
   void ReadProperty(const std::string& Property, const TPropertyValue& Value) override;
 
  protected:
@@ -62,6 +69,7 @@ class TStringField : public TField {
   std::string ClassName() const override { return "TStringField"; }
 
   int Size() const { return size_; }
+  // Reads Size and the properties of TField; others throw EReadError.
   void ReadProperty(const std::string& Property, const TPropertyValue& Value) override;
 
   // The current row's value as UTF-8; empty when blank or when there is no
@@ -77,6 +85,7 @@ class TStringField : public TField {
 class TTable : public TComponent {
  public:
   explicit TTable(TComponent* AOwner);
+  // Closes the table and unbinds its fields.
   ~TTable() override;
   std::string ClassName() const override { return "TTable"; }
 
@@ -88,7 +97,10 @@ class TTable : public TComponent {
   // false closes it. Opening checks every binding and throws EDatabaseError.
   void SetActive(bool Value);
 
+  // Moves to the first row; throws EDatabaseError on a closed table.
   void First();
+  // Moves to the next row (no effect past the last); throws EDatabaseError on
+  // a closed table.
   void Next();
   // True when the position has run past the last row (at once for an empty
   // table) and while the table is closed.
@@ -97,8 +109,10 @@ class TTable : public TComponent {
   int FieldCount() const { return static_cast<int>(fields_.size()); }
   TField* Fields(int Index) const { return fields_.at(Index); }
 
+  // Reads TableName and Active (the table opens in Loaded); other properties
+  // throw EReadError.
   void ReadProperty(const std::string& Property, const TPropertyValue& Value) override;
-  // A table that the layout declares Active opens here.
+  // A table that the layout declares Active opens here; throws as SetActive.
   void Loaded() override;
 
  private:
@@ -109,6 +123,8 @@ class TTable : public TComponent {
 
   void AddField(TField* Field);
   void RemoveField(TField* Field);
+  // Resolves Field's column in the open table; throws EDatabaseError.
+  void Bind(TField* Field) const;
 
   std::string table_name_;
   bool active_in_layout_ = false;

@@ -1,0 +1,222 @@
+// TTable and its column bindings over the Paradox reader.
+#include "vcl/DBTables.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "paradox/Error.h"
+#include "paradox/Reader.h"
+
+namespace vcl {
+
+struct TTable::Rows {
+  paradox::Table Data;
+};
+
+namespace {
+
+std::string Quoted(const std::string& Text) { return "\"" + Text + "\""; }
+
+bool IsIntegerType(paradox::FieldType Type) {
+  return Type == paradox::FieldType::Short || Type == paradox::FieldType::Long ||
+         Type == paradox::FieldType::AutoIncrement;
+}
+
+std::string DamageText(const paradox::Error& Error) {
+  std::string text = Error.reason();
+  if (Error.offset() >= 0) text += " (posição " + std::to_string(Error.offset()) + ")";
+  return text;
+}
+
+// The paradox library's failure as a message for the user.
+[[noreturn]] void ThrowOpenError(const std::string& Name) {
+  const std::string table = Quoted(Name);
+  try {
+    throw;
+  } catch (const paradox::IoError&) {
+    std::error_code ec;
+    if (!std::filesystem::exists(Name, ec)) {
+      throw EDatabaseError("Não foi possível abrir a tabela " + table +
+                           ": o arquivo não existe na pasta atual.");
+    }
+    throw EDatabaseError("Não foi possível abrir a tabela " + table +
+                         ": o arquivo não pode ser lido.");
+  } catch (const paradox::EncryptedError&) {
+    throw EDatabaseError("A tabela " + table + " é protegida por senha.");
+  } catch (const paradox::UnsupportedError& e) {
+    const std::string& reason = e.reason();
+    if (reason.rfind("code page ", 0) == 0) {
+      const std::string number = reason.substr(10, reason.find(' ', 10) - 10);
+      throw EDatabaseError("A tabela " + table + " usa a página de código " + number +
+                           ", que não é suportada.");
+    }
+    throw EDatabaseError("A tabela " + table + " tem um formato não suportado: " + DamageText(e));
+  } catch (const paradox::Error& e) {
+    throw EDatabaseError("A tabela " + table + " está danificada: " + DamageText(e));
+  }
+}
+
+}  // namespace
+
+TField::~TField() { SetDataSet(nullptr); }
+
+void TField::SetDataSet(TTable* Table) {
+  if (Table == data_set_) return;
+  if (Table != nullptr && Table->Active()) Table->Bind(this);
+  if (data_set_ != nullptr) data_set_->RemoveField(this);
+  data_set_ = Table;
+  if (data_set_ != nullptr) {
+    data_set_->AddField(this);
+  } else {
+    column_ = -1;
+  }
+}
+
+void TField::SetParentComponent(TComponent* Parent) {
+  auto* table = dynamic_cast<TTable*>(Parent);
+  if (table == nullptr) {
+    TComponent::SetParentComponent(Parent);
+    return;
+  }
+  SetDataSet(table);
+}
+
+void TField::ReadProperty(const std::string& Property, const TPropertyValue& Value) {
+  if (Property == "FieldName") {
+    SetFieldName(Value.AsString(Property));
+  } else {
+    TComponent::ReadProperty(Property, Value);
+  }
+}
+
+int TIntegerField::AsInteger() const {
+  const TTable* table = DataSet();
+  if (table == nullptr || column_ < 0 || table->Eof()) return 0;
+  return table->rows_->Data.GetInteger(table->position_, column_);
+}
+
+void TStringField::ReadProperty(const std::string& Property, const TPropertyValue& Value) {
+  if (Property == "Size") {
+    size_ = Value.AsInteger(Property);
+  } else {
+    TField::ReadProperty(Property, Value);
+  }
+}
+
+std::string TStringField::AsString() const {
+  const TTable* table = DataSet();
+  if (table == nullptr || column_ < 0 || table->Eof()) return {};
+  return table->rows_->Data.GetText(table->position_, column_);
+}
+
+TTable::TTable(TComponent* AOwner) : TComponent(AOwner) {}
+
+TTable::~TTable() {
+  rows_.reset();
+  for (TField* field : fields_) {
+    field->data_set_ = nullptr;
+    field->column_ = -1;
+  }
+}
+
+bool TTable::Active() const { return rows_ != nullptr; }
+
+void TTable::Bind(TField* Field) const {
+  const paradox::Table& data = rows_->Data;
+  const int column = data.FieldIndex(Field->FieldName());
+  if (column < 0) {
+    throw EDatabaseError("A tabela " + Quoted(table_name_) + " não tem a coluna " +
+                         Quoted(Field->FieldName()) + ".");
+  }
+  const paradox::FieldType type = data.Fields()[column].Type;
+  const std::string found = "A coluna " + Quoted(Field->FieldName()) + " da tabela " +
+                            Quoted(table_name_) + " é do tipo " + paradox::TypeName(type) +
+                            "; esperava-se ";
+  if (dynamic_cast<const TIntegerField*>(Field) != nullptr) {
+    if (!IsIntegerType(type))
+      throw EDatabaseError(found + "um inteiro (Short, Long ou AutoIncrement).");
+  } else if (dynamic_cast<const TStringField*>(Field) != nullptr) {
+    if (type != paradox::FieldType::Alpha) throw EDatabaseError(found + "um texto (Alpha).");
+  } else {
+    throw EDatabaseError("A coluna " + Quoted(Field->FieldName()) + " da tabela " +
+                         Quoted(table_name_) + " tem uma ligação de classe desconhecida (" +
+                         Field->ClassName() + ").");
+  }
+  Field->column_ = column;
+}
+
+void TTable::SetActive(bool Value) {
+  if (Value == Active()) return;
+  if (!Value) {
+    rows_.reset();
+    for (TField* field : fields_) field->column_ = -1;
+    position_ = 0;
+    return;
+  }
+  if (table_name_.empty()) {
+    throw EDatabaseError(
+        "Não foi possível abrir a tabela: o nome do arquivo (TableName) está vazio.");
+  }
+  std::unique_ptr<Rows> rows;
+  try {
+    rows.reset(new Rows{paradox::Table::Open(table_name_)});
+  } catch (const paradox::Error&) {
+    ThrowOpenError(table_name_);
+  }
+  rows_ = std::move(rows);
+  try {
+    for (TField* field : fields_) Bind(field);
+  } catch (...) {
+    rows_.reset();
+    for (TField* field : fields_) field->column_ = -1;
+    throw;
+  }
+  position_ = 0;
+}
+
+void TTable::First() {
+  if (!Active()) {
+    throw EDatabaseError("A tabela " + Quoted(table_name_) + " está fechada (First).");
+  }
+  position_ = 0;
+}
+
+void TTable::Next() {
+  if (!Active()) {
+    throw EDatabaseError("A tabela " + Quoted(table_name_) + " está fechada (Next).");
+  }
+  if (position_ < rows_->Data.RowCount()) ++position_;
+}
+
+bool TTable::Eof() const { return !Active() || position_ >= rows_->Data.RowCount(); }
+
+void TTable::ReadProperty(const std::string& Property, const TPropertyValue& Value) {
+  if (Property == "TableName") {
+    SetTableName(Value.AsString(Property));
+  } else if (Property == "Active") {
+    active_in_layout_ = Value.AsBoolean(Property);
+  } else {
+    TComponent::ReadProperty(Property, Value);
+  }
+}
+
+void TTable::Loaded() {
+  if (active_in_layout_) SetActive(true);
+}
+
+void TTable::AddField(TField* Field) {
+  if (std::find(fields_.begin(), fields_.end(), Field) == fields_.end()) fields_.push_back(Field);
+}
+
+void TTable::RemoveField(TField* Field) {
+  fields_.erase(std::remove(fields_.begin(), fields_.end(), Field), fields_.end());
+}
+
+void RegisterDBClasses() {
+  RegisterClass<TTable>("TTable");
+  RegisterClass<TIntegerField>("TIntegerField");
+  RegisterClass<TStringField>("TStringField");
+}
+
+}  // namespace vcl

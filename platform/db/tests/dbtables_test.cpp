@@ -1,0 +1,560 @@
+// TTable and its column bindings on tables written into a scratch current directory.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "paradox/Reader.h"
+#include "paradox/Writer.h"
+#include "vcl/DBTables.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using paradox::Field;
+using paradox::FieldType;
+using paradox::Value;
+using vcl::EDatabaseError;
+using vcl::TIntegerField;
+using vcl::TStringField;
+using vcl::TTable;
+
+class TOwner : public vcl::TComponent {
+ public:
+  TOwner() : TComponent(nullptr) {}
+  std::string ClassName() const override { return "TOwner"; }
+};
+
+const std::vector<Field> kQuestionFields = {
+    {"Controle", FieldType::Short, 2},        {"Pergunta", FieldType::Alpha, 255},
+    {"RespostaCorreta", FieldType::Alpha, 1}, {"RespostaUser", FieldType::Alpha, 1},
+    {"NumAlternativas", FieldType::Short, 2}, {"Sugestao", FieldType::Alpha, 255},
+    {"Sugestao1", FieldType::Alpha, 255}};
+
+std::vector<Value> QuestionRow(int Number, const std::string& Text) {
+  return {Value::Integer(Number),
+          Value::Text(Text),
+          Value::Text("B"),
+          Value::Blank(),
+          Value::Integer(Number % 3),
+          Value::Text("Revise o capítulo " + std::to_string(Number)),
+          Value::Blank()};
+}
+
+// A scratch directory made the current directory for the test's duration.
+class TableTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    old_cwd_ = fs::current_path();
+    dir_ =
+        fs::temp_directory_path() / ("dbtables_test_" + std::to_string(::getpid()) + "_" +
+                                     testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    fs::current_path(dir_);
+  }
+  void TearDown() override {
+    fs::current_path(old_cwd_);
+    fs::remove_all(dir_);
+  }
+
+  // A question table bound like the quiz binds it.
+  TTable* QuestionTable(const std::string& Name) {
+    auto* table = new TTable(&owner_);
+    table->SetTableName(Name);
+    controle_ = Bind<TIntegerField>(table, "Controle");
+    pergunta_ = Bind<TStringField>(table, "Pergunta");
+    Bind<TStringField>(table, "RespostaCorreta");
+    Bind<TStringField>(table, "RespostaUser");
+    num_ = Bind<TIntegerField>(table, "NumAlternativas");
+    sugestao_ = Bind<TStringField>(table, "Sugestao");
+    return table;
+  }
+
+  template <class T>
+  T* Bind(TTable* Table, const std::string& Column) {
+    auto* field = new T(&owner_);
+    field->SetFieldName(Column);
+    field->SetDataSet(Table);
+    return field;
+  }
+
+  std::vector<int> ScanControle(TTable* Table) {
+    std::vector<int> seen;
+    for (Table->First(); !Table->Eof(); Table->Next()) seen.push_back(controle_->AsInteger());
+    return seen;
+  }
+
+  static std::string ReadBytes(const std::string& Name) {
+    std::ifstream in(Name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  static void WriteBytes(const std::string& Name, const std::string& Bytes) {
+    std::ofstream(Name, std::ios::binary | std::ios::trunc) << Bytes;
+  }
+  static void PutU16(std::string& Bytes, std::size_t At, unsigned V) {
+    Bytes[At] = static_cast<char>(V & 0xFF);
+    Bytes[At + 1] = static_cast<char>(V >> 8);
+  }
+
+  TOwner owner_;
+  TIntegerField* controle_ = nullptr;
+  TIntegerField* num_ = nullptr;
+  TStringField* pergunta_ = nullptr;
+  TStringField* sugestao_ = nullptr;
+
+ private:
+  fs::path old_cwd_;
+  fs::path dir_;
+};
+
+// Checks the exception type and its exact message together.
+#define EXPECT_DATABASE_ERROR(statement, message)          \
+  try {                                                    \
+    statement;                                             \
+    ADD_FAILURE() << "no EDatabaseError from " #statement; \
+  } catch (const EDatabaseError& e) {                      \
+    EXPECT_EQ(e.Message(), message);                       \
+  }
+
+TEST_F(TableTest, OpensAtTheFirstRowAndReadsBoundColumns) {
+  paradox::WriteTable("Kestrova1.db", kQuestionFields,
+                      {QuestionRow(1, "Quanto é 2 + 2?"), QuestionRow(2, "Qual é a capital?")});
+  TTable* table = QuestionTable("Kestrova1.db");
+  EXPECT_FALSE(table->Active());
+  EXPECT_TRUE(table->Eof());
+  table->SetActive(true);
+  ASSERT_TRUE(table->Active());
+  EXPECT_FALSE(table->Eof());
+  EXPECT_EQ(controle_->AsInteger(), 1);
+  EXPECT_EQ(pergunta_->AsString(), "Quanto é 2 + 2?");
+  EXPECT_EQ(sugestao_->AsString(), "Revise o capítulo 1");
+  EXPECT_EQ(num_->AsInteger(), 1);
+  table->Next();
+  EXPECT_EQ(controle_->AsInteger(), 2);
+  EXPECT_EQ(pergunta_->AsString(), "Qual é a capital?");
+  table->Next();
+  EXPECT_TRUE(table->Eof());
+  EXPECT_EQ(controle_->AsInteger(), 0) << "no current row past the last";
+  EXPECT_EQ(pergunta_->AsString(), "");
+  table->Next();
+  EXPECT_TRUE(table->Eof());
+  table->First();
+  EXPECT_EQ(controle_->AsInteger(), 1);
+}
+
+struct OpenFailure {
+  const char* label;
+  std::vector<Field> fields;  // empty: no file is written
+  const char* table_name;
+  const char* message;
+};
+
+class TableOpenFails : public TableTest, public testing::WithParamInterface<OpenFailure> {};
+
+std::vector<Field> Without(const std::string& Name) {
+  std::vector<Field> fields;
+  for (const Field& f : kQuestionFields) {
+    if (f.Name != Name) fields.push_back(f);
+  }
+  return fields;
+}
+
+std::vector<Field> Retyped(const std::string& Name, FieldType Type, int Size) {
+  std::vector<Field> fields = kQuestionFields;
+  for (Field& f : fields) {
+    if (f.Name == Name) f = {Name, Type, Size};
+  }
+  return fields;
+}
+
+TEST_P(TableOpenFails, WithAMessageNamingTableAndColumn) {
+  const OpenFailure& p = GetParam();
+  if (!p.fields.empty()) paradox::WriteTable(p.table_name, p.fields, {});
+  TTable* table = QuestionTable(p.table_name);
+  EXPECT_DATABASE_ERROR(table->SetActive(true), p.message);
+  EXPECT_FALSE(table->Active());
+  EXPECT_TRUE(table->Eof());
+  EXPECT_EQ(controle_->AsInteger(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TableOpenFails,
+    testing::Values(
+        OpenFailure{"MissingFile",
+                    {},
+                    "Kestrova1.db",
+                    "Não foi possível abrir a tabela \"Kestrova1.db\": o arquivo não existe na "
+                    "pasta atual."},
+        OpenFailure{"NoNumAlternativas", Without("NumAlternativas"), "Kestrova1.db",
+                    "A tabela \"Kestrova1.db\" não tem a coluna \"NumAlternativas\"."},
+        OpenFailure{"NoRespostaUser", Without("RespostaUser"), "Orlisk1.DB",
+                    "A tabela \"Orlisk1.DB\" não tem a coluna \"RespostaUser\"."},
+        OpenFailure{"IntegerBindingOnAlpha", Retyped("Controle", FieldType::Alpha, 4),
+                    "Kestrova2.db",
+                    "A coluna \"Controle\" da tabela \"Kestrova2.db\" é do tipo Alpha; "
+                    "esperava-se um inteiro (Short, Long ou AutoIncrement)."},
+        OpenFailure{"IntegerBindingOnNumber", Retyped("NumAlternativas", FieldType::Number, 8),
+                    "Kestrova1.db",
+                    "A coluna \"NumAlternativas\" da tabela \"Kestrova1.db\" é do tipo Number; "
+                    "esperava-se um inteiro (Short, Long ou AutoIncrement)."},
+        OpenFailure{"TextBindingOnLong", Retyped("Pergunta", FieldType::Long, 4), "Kestrova1.db",
+                    "A coluna \"Pergunta\" da tabela \"Kestrova1.db\" é do tipo Long; "
+                    "esperava-se um texto (Alpha)."},
+        OpenFailure{"TextBindingOnLogical", Retyped("RespostaUser", FieldType::Logical, 1),
+                    "Kestrova1.db",
+                    "A coluna \"RespostaUser\" da tabela \"Kestrova1.db\" é do tipo Logical; "
+                    "esperava-se um texto (Alpha)."},
+        OpenFailure{"EmptyTableName",
+                    {},
+                    "",
+                    "Não foi possível abrir a tabela: o nome do arquivo (TableName) está "
+                    "vazio."}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(TableTest, FileNameAndColumnNamesMatchExactly) {
+  paradox::WriteTable("orlisk1.db", kQuestionFields, {});
+  TTable* table = QuestionTable("Orlisk1.DB");
+  EXPECT_DATABASE_ERROR(table->SetActive(true),
+                        "Não foi possível abrir a tabela \"Orlisk1.DB\": o arquivo não existe "
+                        "na pasta atual.");
+  std::vector<Field> fields = kQuestionFields;
+  fields[0].Name = "CONTROLE";
+  paradox::WriteTable("Orlisk1.DB", fields, {});
+  EXPECT_DATABASE_ERROR(table->SetActive(true),
+                        "A tabela \"Orlisk1.DB\" não tem a coluna \"Controle\".");
+}
+
+TEST_F(TableTest, DirectoryInsteadOfFileCannotBeRead) {
+  fs::create_directory("Kestrova1.db");
+  TTable* table = QuestionTable("Kestrova1.db");
+  EXPECT_DATABASE_ERROR(table->SetActive(true),
+                        "Não foi possível abrir a tabela \"Kestrova1.db\": o arquivo não pode "
+                        "ser lido.");
+}
+
+TEST_F(TableTest, DamagedFileNamesTheReadersReasonAndPosition) {
+  paradox::WriteTable("Kestrova1.db", kQuestionFields, {QuestionRow(1, "Q")});
+  std::string bytes = ReadBytes("Kestrova1.db");
+  bytes.resize(bytes.size() - 1500);  // cuts the only block short of its record
+  WriteBytes("Kestrova1.db", bytes);
+  std::string reason;
+  try {
+    paradox::Table::Open("Kestrova1.db");
+  } catch (const paradox::Error& e) {
+    ASSERT_GE(e.offset(), 0);
+    reason = e.reason() + " (posição " + std::to_string(e.offset()) + ")";
+  }
+  ASSERT_FALSE(reason.empty()) << "the reader accepted a cut file";
+  TTable* table = QuestionTable("Kestrova1.db");
+  EXPECT_DATABASE_ERROR(table->SetActive(true),
+                        "A tabela \"Kestrova1.db\" está danificada: " + reason);
+}
+
+TEST_F(TableTest, PasswordAndUnsupportedCodePageAreNamed) {
+  paradox::WriteTable("Senha.db", kQuestionFields, {});
+  std::string bytes = ReadBytes("Senha.db");
+  bytes[0x5C] = 0x2A;
+  WriteBytes("Senha.db", bytes);
+  EXPECT_DATABASE_ERROR(QuestionTable("Senha.db")->SetActive(true),
+                        "A tabela \"Senha.db\" é protegida por senha.");
+
+  paradox::WriteTable("China.db", kQuestionFields, {});
+  bytes = ReadBytes("China.db");
+  PutU16(bytes, 0x6A, 936);
+  WriteBytes("China.db", bytes);
+  EXPECT_DATABASE_ERROR(QuestionTable("China.db")->SetActive(true),
+                        "A tabela \"China.db\" usa a página de código 936, que não é suportada.");
+}
+
+TEST_F(TableTest, EmptyTableIsAtEofAtOnce) {
+  paradox::WriteTable("Vazia.db", kQuestionFields, {});
+  TTable* table = QuestionTable("Vazia.db");
+  table->SetActive(true);
+  EXPECT_TRUE(table->Active());
+  EXPECT_TRUE(table->Eof());
+  table->First();
+  EXPECT_TRUE(table->Eof());
+  table->Next();
+  EXPECT_TRUE(table->Eof());
+  EXPECT_EQ(controle_->AsInteger(), 0);
+  EXPECT_EQ(pergunta_->AsString(), "");
+}
+
+TEST_F(TableTest, BlankValuesReadAsZeroAndEmptyText) {
+  paradox::WriteTable("Branco.db", kQuestionFields,
+                      {{Value::Blank(), Value::Blank(), Value::Blank(), Value::Blank(),
+                        Value::Blank(), Value::Blank(), Value::Blank()},
+                       QuestionRow(-7, "")});
+  TTable* table = QuestionTable("Branco.db");
+  table->SetActive(true);
+  EXPECT_EQ(controle_->AsInteger(), 0);
+  EXPECT_EQ(num_->AsInteger(), 0);
+  EXPECT_EQ(pergunta_->AsString(), "");
+  EXPECT_EQ(sugestao_->AsString(), "");
+  table->Next();
+  EXPECT_EQ(controle_->AsInteger(), -7);
+  EXPECT_EQ(pergunta_->AsString(), "");
+  EXPECT_EQ(sugestao_->AsString(), "Revise o capítulo -7");
+}
+
+TEST_F(TableTest, KeyedTableYieldsKeyOrder) {
+  paradox::WriteOptions keyed;
+  keyed.Keyed = true;
+  std::vector<std::vector<Value>> rows;
+  for (int n : {30, 4, 17, 1, 22}) rows.push_back(QuestionRow(n, "Q" + std::to_string(n)));
+  paradox::WriteTable("Kestrova1.db", kQuestionFields, rows, keyed);
+  TTable* table = QuestionTable("Kestrova1.db");
+  table->SetActive(true);
+  EXPECT_EQ(ScanControle(table), (std::vector<int>{1, 4, 17, 22, 30}));
+}
+
+TEST_F(TableTest, RowsComeInBlockChainOrderNotFileOrder) {
+  const std::vector<Field> fields = {{"Controle", FieldType::Long, 4},
+                                     {"Filler", FieldType::Alpha, 250}};
+  std::vector<std::vector<Value>> rows;
+  for (int n = 1; n <= 12; ++n) rows.push_back({Value::Integer(n), Value::Text("x")});
+  paradox::WriteOptions options;
+  options.BlockSizeKiB = 1;  // 4 records of 254 bytes per block: blocks 1, 2, 3
+  paradox::WriteTable("Cadeia.db", fields, rows, options);
+  std::string bytes = ReadBytes("Cadeia.db");
+  const std::size_t header = 2048;
+  auto block = [&](unsigned n) { return header + (n - 1) * 1024; };
+  // Chain 1 -> 3 -> 2, last block 2.
+  PutU16(bytes, block(1), 3);
+  PutU16(bytes, block(3), 2);
+  PutU16(bytes, block(3) + 2, 1);
+  PutU16(bytes, block(2), 0);
+  PutU16(bytes, block(2) + 2, 3);
+  PutU16(bytes, 0x10, 2);
+  WriteBytes("Cadeia.db", bytes);
+
+  auto* table = new TTable(&owner_);
+  table->SetTableName("Cadeia.db");
+  controle_ = Bind<TIntegerField>(table, "Controle");
+  table->SetActive(true);
+  EXPECT_EQ(ScanControle(table), (std::vector<int>{1, 2, 3, 4, 9, 10, 11, 12, 5, 6, 7, 8}));
+}
+
+TEST_F(TableTest, EveryIntegerTypeBindsAndTextsAreDecodedFromTheCodePage) {
+  const std::vector<Field> fields = {{"A", FieldType::Short, 2},
+                                     {"B", FieldType::Long, 4},
+                                     {"C", FieldType::AutoIncrement, 4},
+                                     {"Texto", FieldType::Alpha, 20}};
+  paradox::WriteOptions dos;
+  dos.CodePage = 850;
+  dos.Version = 4;
+  paradox::WriteTable("Tipos.db", fields,
+                      {{Value::Integer(-32767), Value::Integer(-2147483647),
+                        Value::Integer(2147483647), Value::Text("Ação à vista")}},
+                      dos);
+  auto* table = new TTable(&owner_);
+  table->SetTableName("Tipos.db");
+  auto* a = Bind<TIntegerField>(table, "A");
+  auto* b = Bind<TIntegerField>(table, "B");
+  auto* c = Bind<TIntegerField>(table, "C");
+  auto* text = Bind<TStringField>(table, "Texto");
+  table->SetActive(true);
+  EXPECT_EQ(a->AsInteger(), -32767);
+  EXPECT_EQ(b->AsInteger(), -2147483647);
+  EXPECT_EQ(c->AsInteger(), 2147483647);
+  EXPECT_EQ(text->AsString(), "Ação à vista");
+}
+
+TEST_F(TableTest, ActiveTwiceKeepsThePositionAndRowsStayInMemory) {
+  paradox::WriteTable("Kestrova1.db", kQuestionFields,
+                      {QuestionRow(1, "um"), QuestionRow(2, "dois"), QuestionRow(3, "três")});
+  TTable* table = QuestionTable("Kestrova1.db");
+  table->SetActive(true);
+  table->Next();
+  fs::remove("Kestrova1.db");
+  table->SetActive(true);
+  EXPECT_EQ(controle_->AsInteger(), 2) << "opening an open table changes nothing";
+  EXPECT_EQ(ScanControle(table), (std::vector<int>{1, 2, 3})) << "a scan reads no file";
+  table->First();
+  EXPECT_EQ(pergunta_->AsString(), "um");
+
+  table->SetActive(false);
+  EXPECT_FALSE(table->Active());
+  EXPECT_TRUE(table->Eof());
+  EXPECT_EQ(controle_->AsInteger(), 0);
+  EXPECT_DATABASE_ERROR(table->First(), "A tabela \"Kestrova1.db\" está fechada (First).");
+  EXPECT_DATABASE_ERROR(table->Next(), "A tabela \"Kestrova1.db\" está fechada (Next).");
+  EXPECT_DATABASE_ERROR(table->SetActive(true),
+                        "Não foi possível abrir a tabela \"Kestrova1.db\": o arquivo não existe "
+                        "na pasta atual.");
+}
+
+TEST_F(TableTest, UnboundColumnsAreNeverDecoded) {
+  // A Memo column whose blob lives in a .MB that is missing: reading it would
+  // fail, so a scan that succeeds has not touched it.
+  const std::vector<Field> fields = {{"Controle", FieldType::Short, 2},
+                                     {"Notas", FieldType::Alpha, 20}};
+  std::vector<std::vector<Value>> rows;
+  for (int n = 1; n <= 3; ++n)
+    rows.push_back({Value::Integer(n), Value::Text(std::string(20, 'x'))});
+  paradox::WriteTable("Memo.db", fields, rows);
+  std::string bytes = ReadBytes("Memo.db");
+  bytes[0x78 + 2] = static_cast<char>(FieldType::Memo);
+  for (std::size_t row = 0; row < rows.size(); ++row) {
+    // Blob descriptor after a 10-byte leader: offset 0x100 | index 1, length 64, modification 1.
+    const std::size_t descriptor = 2048 + 6 + row * 22 + 2 + 10;
+    const char blob[10] = {0x01, 0x01, 0, 0, 0x40, 0, 0, 0, 0x01, 0};
+    bytes.replace(descriptor, 10, blob, 10);
+  }
+  WriteBytes("Memo.db", bytes);
+  const paradox::Table raw = paradox::Table::Open("Memo.db");
+  ASSERT_EQ(raw.Fields()[1].Type, FieldType::Memo);
+  EXPECT_THROW(raw.Get(0, 1), paradox::Error) << "the fixture's memo must be unreadable";
+
+  auto* table = new TTable(&owner_);
+  table->SetTableName("Memo.db");
+  controle_ = Bind<TIntegerField>(table, "Controle");
+  table->SetActive(true);
+  EXPECT_EQ(ScanControle(table), (std::vector<int>{1, 2, 3}));
+}
+
+TEST_F(TableTest, BindingToAnOpenTableChecksAtOnce) {
+  paradox::WriteTable("Kestrova2.db",
+                      {{"Controle", FieldType::Short, 2}, {"Descricao", FieldType::Alpha, 255}},
+                      {{Value::Integer(5), Value::Text("Cinco")}});
+  auto* table = new TTable(&owner_);
+  table->SetTableName("Kestrova2.db");
+  table->SetActive(true);
+  auto* text = new TStringField(&owner_);
+  text->SetFieldName("Descricao");
+  text->SetDataSet(table);
+  EXPECT_EQ(text->AsString(), "Cinco");
+  auto* wrong = new TIntegerField(&owner_);
+  wrong->SetFieldName("Descricao");
+  EXPECT_DATABASE_ERROR(wrong->SetDataSet(table),
+                        "A coluna \"Descricao\" da tabela \"Kestrova2.db\" é do tipo Alpha; "
+                        "esperava-se um inteiro (Short, Long ou AutoIncrement).");
+  EXPECT_EQ(wrong->DataSet(), nullptr);
+  EXPECT_EQ(table->FieldCount(), 1);
+  EXPECT_EQ(table->Fields(0), text);
+}
+
+TEST_F(TableTest, FieldsAndTablesMayBeDestroyedInEitherOrder) {
+  paradox::WriteTable("Kestrova1.db", kQuestionFields, {QuestionRow(1, "Q")});
+  {
+    auto table = std::make_unique<TTable>(nullptr);
+    table->SetTableName("Kestrova1.db");
+    auto field = std::make_unique<TIntegerField>(nullptr);
+    field->SetFieldName("Controle");
+    field->SetDataSet(table.get());
+    table->SetActive(true);
+    EXPECT_EQ(field->AsInteger(), 1);
+    table.reset();
+    EXPECT_EQ(field->DataSet(), nullptr);
+    EXPECT_EQ(field->AsInteger(), 0);
+  }
+  {
+    auto table = std::make_unique<TTable>(nullptr);
+    table->SetTableName("Kestrova1.db");
+    auto field = std::make_unique<TIntegerField>(nullptr);
+    field->SetFieldName("Controle");
+    field->SetDataSet(table.get());
+    EXPECT_EQ(table->FieldCount(), 1);
+    field.reset();
+    EXPECT_EQ(table->FieldCount(), 0);
+    table->SetActive(true);
+    EXPECT_FALSE(table->Eof());
+  }
+}
+
+// The layout reader's calls, in its order, through the class registry.
+class TableStreaming : public TableTest {
+ protected:
+  static vcl::TPropertyValue Text(const std::string& S) {
+    vcl::TPropertyValue v;
+    v.Kind = vcl::TPropertyValue::TKind::String;
+    v.Text = S;
+    return v;
+  }
+  static vcl::TPropertyValue Boolean(bool B) {
+    vcl::TPropertyValue v;
+    v.Kind = vcl::TPropertyValue::TKind::Boolean;
+    v.Boolean = B;
+    return v;
+  }
+  static vcl::TPropertyValue Integer(int I) {
+    vcl::TPropertyValue v;
+    v.Kind = vcl::TPropertyValue::TKind::Integer;
+    v.Integer = I;
+    return v;
+  }
+
+  TTable* LoadTable(const std::string& Name, bool Active) {
+    vcl::RegisterDBClasses();
+    auto* table = dynamic_cast<TTable*>(vcl::CreateComponent("TTable", &owner_));
+    EXPECT_NE(table, nullptr);
+    table->SetName("QuestionTable");
+    table->ReadProperty("TableName", Text(Name));
+    table->ReadProperty("Active", Boolean(Active));
+    auto* controle = vcl::CreateComponent("TIntegerField", &owner_);
+    controle->SetParentComponent(table);
+    controle->ReadProperty("FieldName", Text("Controle"));
+    controle->Loaded();
+    auto* pergunta = vcl::CreateComponent("TStringField", &owner_);
+    pergunta->SetParentComponent(table);
+    pergunta->ReadProperty("FieldName", Text("Pergunta"));
+    pergunta->ReadProperty("Size", Integer(255));
+    pergunta->Loaded();
+    controle_ = dynamic_cast<TIntegerField*>(controle);
+    pergunta_ = dynamic_cast<TStringField*>(pergunta);
+    return table;
+  }
+};
+
+TEST_F(TableStreaming, ActiveInTheLayoutOpensInLoaded) {
+  paradox::WriteTable("Orlisk1.DB", kQuestionFields, {QuestionRow(9, "Nove")});
+  TTable* table = LoadTable("Orlisk1.DB", true);
+  ASSERT_NE(controle_, nullptr);
+  ASSERT_NE(pergunta_, nullptr);
+  EXPECT_EQ(table->TableName(), "Orlisk1.DB");
+  EXPECT_EQ(controle_->DataSet(), table);
+  EXPECT_EQ(controle_->FieldName(), "Controle");
+  EXPECT_EQ(pergunta_->Size(), 255);
+  EXPECT_EQ(table->FieldCount(), 2);
+  EXPECT_FALSE(table->Active()) << "nothing opens before Loaded";
+  table->Loaded();
+  ASSERT_TRUE(table->Active());
+  EXPECT_EQ(controle_->AsInteger(), 9);
+  EXPECT_EQ(pergunta_->AsString(), "Nove");
+}
+
+TEST_F(TableStreaming, InactiveInTheLayoutStaysClosed) {
+  paradox::WriteTable("Kestrova1.db", kQuestionFields, {QuestionRow(1, "Um")});
+  TTable* table = LoadTable("Kestrova1.db", false);
+  table->Loaded();
+  EXPECT_FALSE(table->Active());
+  table->SetActive(true);
+  EXPECT_EQ(pergunta_->AsString(), "Um");
+}
+
+TEST_F(TableStreaming, ActiveTableWithoutItsFileFailsInLoaded) {
+  TTable* table = LoadTable("Orlisk1.DB", true);
+  EXPECT_DATABASE_ERROR(table->Loaded(),
+                        "Não foi possível abrir a tabela \"Orlisk1.DB\": o arquivo não existe "
+                        "na pasta atual.");
+}
+
+TEST_F(TableStreaming, UnknownPropertiesWrongKindsAndParentsAreReadErrors) {
+  TTable* table = LoadTable("X.db", false);
+  EXPECT_THROW(table->ReadProperty("DatabaseName", Text("DBDEMOS")), vcl::EReadError);
+  EXPECT_THROW(table->ReadProperty("Active", Text("True")), vcl::EReadError);
+  EXPECT_THROW(table->ReadProperty("TableName", Integer(1)), vcl::EReadError);
+  EXPECT_THROW(controle_->ReadProperty("Size", Integer(4)), vcl::EReadError);
+  EXPECT_THROW(pergunta_->ReadProperty("Size", Text("4")), vcl::EReadError);
+  EXPECT_THROW(pergunta_->ReadProperty("DisplayLabel", Text("P")), vcl::EReadError);
+  EXPECT_THROW(controle_->SetParentComponent(&owner_), vcl::EReadError);
+  EXPECT_EQ(controle_->DataSet(), table) << "a refused parent leaves the binding alone";
+}
+
+}  // namespace
