@@ -38,9 +38,7 @@ std::uint32_t Be32(Bytes P) {
   return (static_cast<std::uint32_t>(P[0]) << 24) | (static_cast<std::uint32_t>(P[1]) << 16) |
          (static_cast<std::uint32_t>(P[2]) << 8) | static_cast<std::uint32_t>(P[3]);
 }
-std::uint64_t Be64(Bytes P) {
-  return (static_cast<std::uint64_t>(Be32(P)) << 32) | Be32(P + 4);
-}
+std::uint64_t Be64(Bytes P) { return (static_cast<std::uint64_t>(Be32(P)) << 32) | Be32(P + 4); }
 
 std::int32_t Flipped32(Bytes P) { return static_cast<std::int32_t>(Be32(P) ^ 0x80000000u); }
 std::int16_t Flipped16(Bytes P) { return static_cast<std::int16_t>(Be16(P) ^ 0x8000u); }
@@ -62,8 +60,7 @@ bool AllZero(Bytes P, std::size_t Size) {
 
 std::string ReadWholeFile(const std::string& Path) {
   std::error_code Ec;
-  if (!std::filesystem::exists(Path, Ec))
-    throw IoError(Path, "cannot be opened: no such file");
+  if (!std::filesystem::exists(Path, Ec)) throw IoError(Path, "cannot be opened: no such file");
   if (!std::filesystem::is_regular_file(Path, Ec))
     throw IoError(Path, "cannot be opened: not a regular file");
   const auto Size = std::filesystem::file_size(Path, Ec);
@@ -83,8 +80,8 @@ std::vector<std::string> BlobCandidates(const std::string& Path) {
   const std::size_t Dot = Path.rfind('.');
   const bool HasExtension = Dot != std::string::npos && (Slash == std::string::npos || Dot > Slash);
   const std::string Base = HasExtension ? Path.substr(0, Dot) : Path;
-  const bool Lower = HasExtension && Dot + 1 < Path.size() && Path[Dot + 1] >= 'a' &&
-                     Path[Dot + 1] <= 'z';
+  const bool Lower =
+      HasExtension && Dot + 1 < Path.size() && Path[Dot + 1] >= 'a' && Path[Dot + 1] <= 'z';
   if (Lower) return {Base + ".mb", Base + ".MB"};
   return {Base + ".MB", Base + ".mb"};
 }
@@ -211,10 +208,10 @@ void Table::Parse(const OpenOptions& Options) {
   const std::size_t FileSize = data_.size();
   const auto* D = reinterpret_cast<Bytes>(data_.data());
   if (FileSize < kFixedHeader)
-    throw TruncatedError(path_,
-                         "file of " + std::to_string(FileSize) +
-                             " bytes is too short for a Paradox table header",
-                         static_cast<std::int64_t>(FileSize));
+    throw TruncatedError(
+        path_,
+        "file of " + std::to_string(FileSize) + " bytes is too short for a Paradox table header",
+        static_cast<std::int64_t>(FileSize));
   version_ = D[0x39];
   if (version_ < 3 || version_ > 12)
     throw UnsupportedError(path_,
@@ -223,15 +220,14 @@ void Table::Parse(const OpenOptions& Options) {
                            0x39);
   fileType_ = D[4];
   if (fileType_ != 0 && fileType_ != 2)
-    throw UnsupportedError(path_,
-                           "file type " + std::to_string(fileType_) +
-                               " is not a data table (0 keyed or 2 unkeyed)",
-                           4);
+    throw UnsupportedError(
+        path_,
+        "file type " + std::to_string(fileType_) + " is not a data table (0 keyed or 2 unkeyed)",
+        4);
   const int BlockKiB = D[5];
   if (BlockKiB < 1 || BlockKiB > 32)
-    throw CorruptError(path_,
-                       "block size of " + std::to_string(BlockKiB) + " KiB is out of range (1 to 32)",
-                       5);
+    throw CorruptError(
+        path_, "block size of " + std::to_string(BlockKiB) + " KiB is out of range (1 to 32)", 5);
   blockSize_ = BlockKiB * 1024;
   const bool Extended = version_ >= 5;
   if (Extended && FileSize < kExtendedHeader)
@@ -254,10 +250,10 @@ void Table::Parse(const OpenOptions& Options) {
                            std::to_string(FieldCount) + " fields",
                        0x23);
   if (static_cast<std::size_t>(headerSize_) > FileSize)
-    throw TruncatedError(path_,
-                         "file ends before the end of its header of " +
-                             std::to_string(headerSize_) + " bytes",
-                         static_cast<std::int64_t>(FileSize));
+    throw TruncatedError(
+        path_,
+        "file ends before the end of its header of " + std::to_string(headerSize_) + " bytes",
+        static_cast<std::int64_t>(FileSize));
   const std::size_t HeaderEnd = static_cast<std::size_t>(headerSize_);
   const std::size_t FieldArray = Extended ? kExtendedHeader : kFixedHeader;
   const std::size_t NameLength = version_ == 12 ? 261 : 79;
@@ -310,10 +306,9 @@ void Table::Parse(const OpenOptions& Options) {
       SizeOk = Size >= 1;
     }
     if (!SizeOk)
-      throw CorruptError(path_,
-                         Where + " (" + TypeName(Type) + ") has the invalid size " +
-                             std::to_string(Size),
-                         static_cast<std::int64_t>(At + 1));
+      throw CorruptError(
+          path_, Where + " (" + TypeName(Type) + ") has the invalid size " + std::to_string(Size),
+          static_cast<std::int64_t>(At + 1));
     fields_[I].Type = Type;
     fields_[I].Size = Size;
     fieldOffsets_[I] = Sum;
@@ -338,8 +333,8 @@ void Table::Parse(const OpenOptions& Options) {
 
   if (kBlockHeader + static_cast<std::size_t>(recordSize_) > static_cast<std::size_t>(blockSize_))
     throw CorruptError(path_,
-                       "record size " + std::to_string(recordSize_) + " does not fit in a block of " +
-                           std::to_string(blockSize_) + " bytes",
+                       "record size " + std::to_string(recordSize_) +
+                           " does not fit in a block of " + std::to_string(blockSize_) + " bytes",
                        0);
 
   const std::uint32_t RecordCount = Le32(D + 6);
@@ -354,10 +349,10 @@ void Table::Parse(const OpenOptions& Options) {
                        6);
   if (FirstBlock == 0) {
     if (RecordCount != 0)
-      throw CorruptError(path_,
-                         "header counts " + std::to_string(RecordCount) +
-                             " records but names no first block",
-                         0x0E);
+      throw CorruptError(
+          path_,
+          "header counts " + std::to_string(RecordCount) + " records but names no first block",
+          0x0E);
     return;
   }
   rows_.reserve(std::min<std::size_t>(RecordCount, (FileSize - HeaderEnd) / recordSize_ + 1));
@@ -368,7 +363,8 @@ void Table::Parse(const OpenOptions& Options) {
   while (Block != 0) {
     if (Block > BlocksInFile)
       throw CorruptError(path_,
-                         "block " + std::to_string(Block) + " is past the last block of the table (" +
+                         "block " + std::to_string(Block) +
+                             " is past the last block of the table (" +
                              std::to_string(BlocksInFile) + ")",
                          static_cast<std::int64_t>(LinkAt));
     if (Visited[Block])
@@ -377,15 +373,15 @@ void Table::Parse(const OpenOptions& Options) {
     Visited[Block] = true;
     const std::size_t Start = HeaderEnd + (Block - 1) * static_cast<std::size_t>(blockSize_);
     if (Start + kBlockHeader > FileSize)
-      throw TruncatedError(path_,
-                           "block " + std::to_string(Block) + " is past the end of the file",
+      throw TruncatedError(path_, "block " + std::to_string(Block) + " is past the end of the file",
                            static_cast<std::int64_t>(Start));
     const auto LastOffset = static_cast<std::int16_t>(Le16(D + Start + 4));
     if (LastOffset >= 0) {
       if (LastOffset % recordSize_ != 0)
         throw CorruptError(path_,
                            "block " + std::to_string(Block) + ": last record offset " +
-                               std::to_string(LastOffset) + " is not a multiple of the record size " +
+                               std::to_string(LastOffset) +
+                               " is not a multiple of the record size " +
                                std::to_string(recordSize_),
                            static_cast<std::int64_t>(Start + 4));
       const std::size_t Count = static_cast<std::size_t>(LastOffset / recordSize_) + 1;
@@ -400,10 +396,10 @@ void Table::Parse(const OpenOptions& Options) {
                              "block " + std::to_string(Block) + " ends past the end of the file",
                              static_cast<std::int64_t>(FileSize));
       if (rows_.size() + Count > RecordCount)
-        throw CorruptError(path_,
-                           "block chain holds more records than the header's " +
-                               std::to_string(RecordCount),
-                           static_cast<std::int64_t>(Start));
+        throw CorruptError(
+            path_,
+            "block chain holds more records than the header's " + std::to_string(RecordCount),
+            static_cast<std::int64_t>(Start));
       for (std::size_t I = 0; I < Count; ++I)
         rows_.push_back(static_cast<std::uint32_t>(Start + kBlockHeader + I * recordSize_));
     }
@@ -460,7 +456,8 @@ std::string Table::GetText(std::size_t Row, int Field) const {
   const char* P = reinterpret_cast<const char*>(Cell(Row, Field));
   const auto Size = static_cast<std::size_t>(fields_[Field].Size);
   const void* Nul = std::memchr(P, 0, Size);
-  const std::size_t Length = Nul ? static_cast<std::size_t>(static_cast<const char*>(Nul) - P) : Size;
+  const std::size_t Length =
+      Nul ? static_cast<std::size_t>(static_cast<const char*>(Nul) - P) : Size;
   if (IsAscii(P, Length)) return std::string(P, Length);
   return DecodeToUtf8(std::string_view(P, Length), codePage_);
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,10 +23,10 @@ struct ImageField {
 
 // Header facts of a generated table.
 struct ImageLayout {
-  int Version = 12;         // header byte 0x39
-  int FileType = 2;         // 0 keyed, 2 unkeyed
-  int BlockKiB = 2;         // 1 to 32
-  int CodePage = 1252;      // stored for versions >= 5
+  int Version = 12;     // header byte 0x39
+  int FileType = 2;     // 0 keyed, 2 unkeyed
+  int BlockKiB = 2;     // 1 to 32
+  int CodePage = 1252;  // stored for versions >= 5
   int KeyFields = 0;
   int HeaderSize = 0;       // 0: exact for 3.0, 2048 (or the next 2048 multiple) otherwise
   int RecordsPerBlock = 0;  // 0: as many as fit
@@ -85,7 +86,8 @@ inline std::string Bcd(std::string_view Digits32, int Decimals, bool Negative) {
   std::string Cell(17, '\0');
   Cell[0] = static_cast<char>((Negative ? 0x00 : 0x80) | 0x40 | Decimals);
   for (int I = 0; I < 16; ++I) {
-    unsigned Byte = static_cast<unsigned>(((Digits32[2 * I] - '0') << 4) | (Digits32[2 * I + 1] - '0'));
+    unsigned Byte =
+        static_cast<unsigned>(((Digits32[2 * I] - '0') << 4) | (Digits32[2 * I + 1] - '0'));
     if (Negative) Byte = ~Byte & 0xFF;
     Cell[1 + I] = static_cast<char>(Byte);
   }
@@ -134,6 +136,8 @@ inline std::string BuildTable(const std::vector<ImageField>& Fields,
   const ImageOffsets O = OffsetsOf(Fields, L);
   std::size_t RecordSize = 0;
   for (const ImageField& F : Fields) RecordSize += static_cast<std::size_t>(F.StorageSize());
+  for (const std::string& Record : Records)
+    if (Record.size() != RecordSize) throw std::invalid_argument("record of the wrong size");
   const std::size_t BlockSize = static_cast<std::size_t>(L.BlockKiB) * 1024;
   std::size_t PerBlock = (BlockSize - 6) / RecordSize;
   if (L.RecordsPerBlock > 0) PerBlock = static_cast<std::size_t>(L.RecordsPerBlock);
@@ -200,8 +204,120 @@ inline std::string BuildTable(const std::vector<ImageField>& Fields,
 
 // Start of block N (from 1) of a generated table.
 inline std::size_t BlockStart(const std::string& Image, int N) {
-  const std::size_t BlockSize = static_cast<std::size_t>(static_cast<unsigned char>(Image[5])) * 1024;
+  const std::size_t BlockSize =
+      static_cast<std::size_t>(static_cast<unsigned char>(Image[5])) * 1024;
   return GetLe16(Image, 2) + static_cast<std::size_t>(N - 1) * BlockSize;
+}
+
+// A new blob (.MB) file: its 4 KiB header block alone.
+inline std::string NewBlobFile() {
+  std::string Mb(4096, '\0');
+  PutLe16(Mb, 1, 1);
+  return Mb;
+}
+
+// Appends a single-blob block (type 2) holding Data; returns the offset word
+// a record's descriptor names it by.
+inline std::uint32_t AddSingleBlob(std::string& Mb, std::string_view Data) {
+  const std::size_t Start = Mb.size();
+  const std::size_t Units = (9 + Data.size() + 4095) / 4096;
+  Mb.resize(Start + Units * 4096, '\0');
+  Mb[Start] = 2;
+  PutLe16(Mb, Start + 1, static_cast<unsigned>(Units));
+  PutLe32(Mb, Start + 3, static_cast<std::uint32_t>(Data.size()));
+  PutLe16(Mb, Start + 7, 1);
+  std::memcpy(&Mb[Start + 9], Data.data(), Data.size());
+  return static_cast<std::uint32_t>(Start) | 0xFF;
+}
+
+// Appends a shared block (type 3) holding up to 64 small blobs, entries handed
+// out from 0x3F downward; returns their offset words. The blobs must fit in
+// the 4 KiB block after its 0x150-byte head.
+inline std::vector<std::uint32_t> AddSharedBlobs(std::string& Mb,
+                                                 const std::vector<std::string>& Blobs) {
+  const std::size_t Start = Mb.size();
+  Mb.resize(Start + 4096, '\0');
+  Mb[Start] = 3;
+  PutLe16(Mb, Start + 1, 1);
+  std::vector<std::uint32_t> Words;
+  std::size_t At = 0x150;
+  for (std::size_t I = 0; I < Blobs.size(); ++I) {
+    const std::size_t Index = 0x3F - I;
+    const std::size_t Entry = Start + 12 + 5 * Index;
+    const std::size_t Length = Blobs[I].size();
+    Mb[Entry] = static_cast<char>(At / 16);
+    Mb[Entry + 1] = static_cast<char>((Length + 15) / 16);
+    PutLe16(Mb, Entry + 2, 1);
+    Mb[Entry + 4] = static_cast<char>(Length % 16 == 0 ? 16 : Length % 16);
+    std::memcpy(&Mb[Start + At], Blobs[I].data(), Length);
+    Words.push_back(static_cast<std::uint32_t>(Start | Index));
+    At += (Length + 15) / 16 * 16;
+  }
+  return Words;
+}
+
+// A table with one field of every type and its blob file.
+struct TableFiles {
+  std::vector<ImageField> Fields;
+  std::string Db;
+  std::string Mb;
+};
+
+// Field names of AllTypes, in record order.
+inline std::vector<ImageField> AllTypesFields() {
+  return {{FieldType::Short, 2, "Curto"},         {FieldType::Long, 4, "Longo"},
+          {FieldType::AutoIncrement, 4, "Auto"},  {FieldType::Alpha, 20, "Nome"},
+          {FieldType::Number, 8, "Numero"},       {FieldType::Money, 8, "Valor"},
+          {FieldType::Logical, 1, "Feito"},       {FieldType::Date, 4, "Dia"},
+          {FieldType::Time, 4, "Hora"},           {FieldType::Timestamp, 8, "Momento"},
+          {FieldType::Bcd, 2, "Decimal"},         {FieldType::Bytes, 4, "Octetos"},
+          {FieldType::Memo, 20, "Nota"},          {FieldType::Binary, 10, "Binario"},
+          {FieldType::FormattedMemo, 15, "Rico"}, {FieldType::Ole, 10, "Objeto"},
+          {FieldType::Graphic, 10, "Imagem"}};
+}
+
+// Four rows: set values, zero values, blanks, negative values. Texts are cp1252.
+inline TableFiles AllTypes(const ImageLayout& Layout = {}) {
+  TableFiles T;
+  T.Fields = AllTypesFields();
+  T.Mb = NewBlobFile();
+  const std::string Picture = std::string("\x01\x00\x00\x01\x06\x00\x00\x00", 8) + "BM1234";
+  const std::uint32_t PictureAt = AddSingleBlob(T.Mb, Picture);
+  const std::string Big(5000, 'x');
+  const std::uint32_t BigAt = AddSingleBlob(T.Mb, Big);
+  const std::vector<std::uint32_t> Shared =
+      AddSharedBlobs(T.Mb, {"texto longo com acentua\xE7\xE3o", std::string(32, 'r')});
+  const std::string Long = "texto longo com acentua\xE7\xE3o";
+  const std::string Sixteen(32, 'r');
+  const double Stamp = (739000.0 * 86400000.0) + 40271500.0;
+  std::vector<std::string> Rows;
+  Rows.push_back(Short(1) + testimage::Long(100000) + testimage::Long(1) +
+                 Alpha("Ol\xE1 mundo", 20) + Double(3.5) + Double(-2.25) + Logical(true) +
+                 testimage::Long(739000) + testimage::Long(40271500) + Double(Stamp) +
+                 Bcd("00000000000000000000000000001234", 2, false) +
+                 std::string("\x01\x02\x03\x04", 4) + BlobCell(20, "curto", 0, 5) +
+                 BlobCell(10, "", BigAt, static_cast<std::uint32_t>(Big.size())) +
+                 BlobCell(15, "\x07rico", 0, 5) + Blank(10) +
+                 BlobCell(10, "", PictureAt, static_cast<std::uint32_t>(Picture.size())));
+  Rows.push_back(
+      Short(0) + testimage::Long(0) + testimage::Long(2) + Blank(20) + Double(0.0) + Double(0.0) +
+      Logical(false) + testimage::Long(1) + testimage::Long(0) + Double(0.0) +
+      Bcd("00000000000000000000000000000000", 2, false) + Blank(4) +
+      BlobCell(20, Long.substr(0, 10), Shared[0], static_cast<std::uint32_t>(Long.size())) +
+      Blank(10) + BlobCell(15, "", Shared[1], static_cast<std::uint32_t>(Sixteen.size())) +
+      Blank(10) + Blank(10));
+  std::size_t RecordSize = 0;
+  for (const ImageField& F : T.Fields) RecordSize += static_cast<std::size_t>(F.StorageSize());
+  Rows.push_back(Blank(static_cast<int>(RecordSize)));
+  Rows.push_back(Short(-1) + testimage::Long(-100000) + testimage::Long(3) +
+                 Alpha("  espa\xE7os  ", 20) + Double(-1e300) + Double(0.01) + Logical(false) +
+                 testimage::Long(-5) + testimage::Long(86399999) + Double(-86400000.0) +
+                 Bcd("00000000000000000000000000000123", 2, true) + std::string("\0\0\0\x01", 4) +
+                 Blank(20) + Blank(10) + Blank(15) +
+                 BlobCell(10, "", PictureAt, static_cast<std::uint32_t>(Picture.size())) +
+                 Blank(10));
+  T.Db = BuildTable(T.Fields, Rows, Layout);
+  return T;
 }
 
 }  // namespace paradox::testimage

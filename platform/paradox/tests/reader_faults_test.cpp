@@ -1,0 +1,384 @@
+// The reader against truncated, corrupt, encrypted and missing files: typed errors, never a crash.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "paradox/Error.h"
+#include "paradox/Reader.h"
+#include "reader_image.h"
+
+namespace fs = std::filesystem;
+namespace ti = paradox::testimage;
+using paradox::FieldType;
+using paradox::Table;
+using paradox::Value;
+
+namespace {
+
+// Every value of every row, so that a table read twice can be compared.
+std::vector<Value> Scan(const Table& T) {
+  std::vector<Value> Values;
+  for (std::size_t R = 0; R < T.RowCount(); ++R)
+    for (int F = 0; F < static_cast<int>(T.Fields().size()); ++F) Values.push_back(T.Get(R, F));
+  return Values;
+}
+
+std::size_t EndOfLastRecord(const std::string& Db) {
+  const std::size_t RecordSize = ti::GetLe16(Db, 0);
+  std::size_t End = 0;
+  for (int Block = ti::GetLe16(Db, 0x0E); Block != 0;) {
+    const std::size_t Start = ti::BlockStart(Db, Block);
+    const auto Last = static_cast<std::int16_t>(ti::GetLe16(Db, Start + 4));
+    if (Last >= 0) End = std::max(End, Start + 6 + static_cast<std::size_t>(Last) + RecordSize);
+    Block = ti::GetLe16(Db, Start);
+  }
+  return End;
+}
+
+class TruncationTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(TruncationTest, EveryPrefixFailsAsTruncatedOrReadsEveryRow) {
+  ti::ImageLayout L;
+  L.Version = GetParam();
+  L.BlockKiB = 1;
+  L.RecordsPerBlock = 2;
+  L.FreeBlocks = 1;
+  const ti::TableFiles Files = ti::AllTypes(L);
+  const std::vector<Value> Full = Scan(Table::FromBytes("t.db", Files.Db, Files.Mb));
+  // The free block comes last, so the rows end before the file does.
+  const std::size_t RowsEnd = EndOfLastRecord(Files.Db);
+  ASSERT_LT(RowsEnd, Files.Db.size());
+  for (std::size_t Length = 0; Length < Files.Db.size(); ++Length) {
+    const std::string Prefix = Files.Db.substr(0, Length);
+    if (Length < RowsEnd) {
+      EXPECT_THROW(Table::FromBytes("t.db", Prefix, Files.Mb), paradox::TruncatedError)
+          << "prefix of " << Length << " bytes";
+    } else {
+      EXPECT_EQ(Scan(Table::FromBytes("t.db", Prefix, Files.Mb)), Full)
+          << "prefix of " << Length << " bytes";
+    }
+  }
+}
+
+TEST_P(TruncationTest, EveryPrefixOfTheBlobFileFailsOnlyTheValuesItCuts) {
+  ti::ImageLayout L;
+  L.Version = GetParam();
+  const ti::TableFiles Files = ti::AllTypes(L);
+  const Table Whole = Table::FromBytes("t.db", Files.Db, Files.Mb);
+  for (std::size_t Length = 0; Length < Files.Mb.size(); Length += 7) {
+    const Table T = Table::FromBytes("t.db", Files.Db, Files.Mb.substr(0, Length));
+    for (std::size_t R = 0; R < T.RowCount(); ++R)
+      for (int F = 0; F < static_cast<int>(T.Fields().size()); ++F) {
+        try {
+          EXPECT_EQ(T.Get(R, F), Whole.Get(R, F));
+        } catch (const paradox::TruncatedError& E) {
+          EXPECT_NE(std::string(E.what()).find("t.mb: "), std::string::npos) << E.what();
+        }
+      }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, TruncationTest, ::testing::Values(3, 9, 12));
+
+template <typename E>
+bool Is(const paradox::Error& Error) {
+  return dynamic_cast<const E*>(&Error) != nullptr;
+}
+
+// A patched image, the error it must give, its message after "t.db: " and its offset.
+struct FaultCase {
+  const char* Name;
+  int Version;
+  std::function<void(std::string&)> Patch;
+  bool (*Type)(const paradox::Error&);
+  std::string Reason;
+  std::int64_t Offset;
+};
+
+const std::vector<ti::ImageField> kFaultFields = {{FieldType::Short, 2, "Controle"},
+                                                  {FieldType::Alpha, 30, "Texto"}};
+
+// 40 rows of 32 bytes in 1 KiB blocks: block 1 holds 31 rows, block 2 holds 9,
+// block 3 is free. Version 11: header of 2048 bytes, names from offset 215.
+std::string BaseTable(int Version) {
+  ti::ImageLayout L;
+  L.Version = Version;
+  L.BlockKiB = 1;
+  L.FreeBlocks = 1;
+  std::vector<std::string> Rows;
+  for (int I = 1; I <= 40; ++I)
+    Rows.push_back(ti::Short(static_cast<std::int16_t>(I)) + ti::Alpha("linha", 30));
+  return ti::BuildTable(kFaultFields, Rows, L);
+}
+
+constexpr std::size_t kBlock1 = 2048, kBlock2 = 3072, kNames = 215;
+
+std::vector<FaultCase> FaultCases() {
+  using C = paradox::CorruptError;
+  using U = paradox::UnsupportedError;
+  using T = paradox::TruncatedError;
+  auto Byte = [](std::size_t At, int V) {
+    return [=](std::string& D) { D[At] = static_cast<char>(V); };
+  };
+  auto Word = [](std::size_t At, unsigned V) {
+    return [=](std::string& D) { ti::PutLe16(D, At, V); };
+  };
+  return {
+      {"VersionTooOld", 11, Byte(0x39, 2), Is<U>,
+       "file version byte 2 is not one of Paradox 3.0 to 7.x (3 to 12)", 0x39},
+      {"VersionTooNew", 11, Byte(0x39, 13), Is<U>,
+       "file version byte 13 is not one of Paradox 3.0 to 7.x (3 to 12)", 0x39},
+      {"PrimaryIndex", 11, Byte(4, 1), Is<U>,
+       "file type 1 is not a data table (0 keyed or 2 unkeyed)", 4},
+      {"BlockSizeZero", 11, Byte(5, 0), Is<C>, "block size of 0 KiB is out of range (1 to 32)", 5},
+      {"BlockSizeTooLarge", 11, Byte(5, 33), Is<C>,
+       "block size of 33 KiB is out of range (1 to 32)", 5},
+      {"Encrypted4x", 11, Byte(0x5C, 0x11), Is<paradox::EncryptedError>,
+       "the table is password-protected", -1},
+      {"Encrypted3x", 3, Byte(0x25, 0x11), Is<paradox::EncryptedError>,
+       "the table is password-protected", -1},
+      {"RecordSizeZero", 11, Word(0, 0), Is<C>, "record size is 0", 0},
+      {"RecordSizeNotTheSum", 11, Word(0, 33), Is<C>,
+       "record size 33 is not the sum of the field sizes (32)", 0},
+      {"NoFields", 11, Word(0x21, 0), Is<C>, "the table has no fields", 0x21},
+      {"TooManyKeys", 11, Word(0x23, 3), Is<C>, "3 key fields exceed the 2 fields", 0x23},
+      {"HeaderPastTheFile", 11, Word(2, 0xF000), Is<T>,
+       "file ends before the end of its header of 61440 bytes", 5120},
+      {"HeaderTooSmall", 11, Word(2, 0x80), Is<C>, "header size 128 is too small for 2 fields", 2},
+      {"UnknownType", 11, Byte(0x78, 0x07), Is<U>, "field 1 has the unknown type 0x07", 0x78},
+      {"ShortOfThreeBytes", 11, Byte(0x79, 3), Is<C>, "field 1 (Short) has the invalid size 3",
+       0x79},
+      {"BcdOf40Decimals", 11,
+       [](std::string& D) {
+         D[0x78] = 0x17;
+         D[0x79] = 40;
+       },
+       Is<C>, "field 1 (BCD) has the invalid size 40", 0x79},
+      {"BlobWithoutDescriptor", 11,
+       [](std::string& D) {
+         D[0x78] = 0x0C;
+         D[0x79] = 2;
+       },
+       Is<C>, "field 1 (Memo) has the invalid size 2", 0x79},
+      {"NamesWithoutEnd", 11,
+       [](std::string& D) { std::fill(D.begin() + kNames, D.begin() + kBlock1, 'x'); }, Is<C>,
+       "field names run past the end of the header", kNames},
+      {"CodePage936", 11, Word(0x6A, 936), Is<U>, "code page 936 is not supported", 0x6A},
+      {"OneRecordMissing", 11, Word(6, 41), Is<C>,
+       "block chain holds 40 records, but the header counts 41", 6},
+      {"OneRecordTooMany", 11, Word(6, 39), Is<C>,
+       "block chain holds more records than the header's 39", static_cast<std::int64_t>(kBlock2)},
+      {"HugeRecordCount", 11, [](std::string& D) { ti::PutLe32(D, 6, 0xFFFFFFFFu); }, Is<C>,
+       "record count 4294967295 exceeds what 3 blocks can hold", 6},
+      {"NoFirstBlock", 11, Word(0x0E, 0), Is<C>,
+       "header counts 40 records but names no first block", 0x0E},
+      {"FirstBlockPastTheTable", 11, Word(0x0E, 9), Is<C>,
+       "block 9 is past the last block of the table (3)", 0x0E},
+      {"ChainLoops", 11, Word(kBlock2, 1), Is<C>, "block chain loops back to block 1",
+       static_cast<std::int64_t>(kBlock2)},
+      {"ChainEndsElsewhere", 11, Word(kBlock2, 3), Is<C>,
+       "block chain ends at block 3, not at the last block the header names (2)", 0x10},
+      {"OffsetNotAMultiple", 11, Word(kBlock1 + 4, 33), Is<C>,
+       "block 1: last record offset 33 is not a multiple of the record size 32",
+       static_cast<std::int64_t>(kBlock1 + 4)},
+      {"OffsetOutsideTheBlock", 11, Word(kBlock1 + 4, 31 * 32), Is<C>,
+       "block 1: last record offset 992 lies outside the block",
+       static_cast<std::int64_t>(kBlock1 + 4)},
+      {"BlockPastTheFile", 11,
+       [](std::string& D) {
+         ti::PutLe16(D, 0x0C, 9);
+         ti::PutLe16(D, kBlock2, 9);
+         ti::PutLe16(D, 0x10, 9);
+       },
+       Is<T>, "block 9 is past the end of the file", 2048 + 8 * 1024},
+  };
+}
+
+class FaultTest : public ::testing::TestWithParam<FaultCase> {};
+
+TEST_P(FaultTest, GivesTheTypedErrorNamingFileCauseAndOffset) {
+  const FaultCase& Case = GetParam();
+  std::string Db = BaseTable(Case.Version);
+  ASSERT_EQ(Table::FromBytes("t.db", Db).RowCount(), 40u);
+  Case.Patch(Db);
+  try {
+    Table::FromBytes("t.db", Db);
+    FAIL() << "no exception";
+  } catch (const paradox::Error& E) {
+    EXPECT_TRUE(Case.Type(E)) << typeid(E).name() << ": " << E.what();
+    EXPECT_EQ(E.file(), "t.db");
+    EXPECT_EQ(E.reason(), Case.Reason);
+    EXPECT_EQ(E.offset(), Case.Offset);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FaultTest, ::testing::ValuesIn(FaultCases()),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
+
+TEST(ReaderErrors, MessageNamesFileReasonAndOffset) {
+  EXPECT_STREQ(
+      paradox::CorruptError("Kestrova1.db", "block 7 is past the end of the file", 16390).what(),
+      "Kestrova1.db: block 7 is past the end of the file (offset 16390)");
+  EXPECT_STREQ(paradox::IoError("x.db", "cannot be opened: no such file").what(),
+               "x.db: cannot be opened: no such file");
+}
+
+TEST(ReaderBlobs, MissingBlobFileFailsOnlyTheValuesThatNeedIt) {
+  const ti::TableFiles Files = ti::AllTypes();
+  const Table T = Table::FromBytes("dir/t.db", Files.Db);
+  EXPECT_EQ(T.BlobPath(), "");
+  EXPECT_EQ(T.Get(0, 12), Value::Text("curto"));  // whole memo in the leader
+  EXPECT_EQ(T.Get(0, 3), Value::Text("Olá mundo"));
+  try {
+    T.Get(0, 13);
+    FAIL() << "no exception";
+  } catch (const paradox::IoError& E) {
+    EXPECT_STREQ(E.what(),
+                 "dir/t.db: blob file dir/t.mb is missing; field Binario of row 1 cannot be read");
+  }
+  EXPECT_THROW(T.Get(1, 12), paradox::IoError);
+  EXPECT_TRUE(T.Get(2, 13).IsBlank());
+}
+
+// A blob file fault: the patch, the row and field read, the error and its reason.
+struct BlobFault {
+  const char* Name;
+  std::function<void(std::string& Db, std::string& Mb)> Patch;
+  std::size_t Row;
+  int Field;
+  bool (*Type)(const paradox::Error&);
+  std::string Reason;
+};
+
+// AllTypes' blob file: header block, picture (type 2) at 4096, 5000 bytes (type 2) at 8192,
+// shared block (type 3) at 16384 holding entries 0x3F and 0x3E.
+std::vector<BlobFault> BlobFaults() {
+  using C = paradox::CorruptError;
+  using T = paradox::TruncatedError;
+  return {
+      {"NotASingleBlobBlock", [](std::string&, std::string& Mb) { Mb[8192] = 4; }, 0, 13, Is<C>,
+       "field Binario of row 1: block of type 4 where a single-blob block (type 2) was expected"},
+      {"SingleBlobLengthDiffers",
+       [](std::string&, std::string& Mb) { ti::PutLe32(Mb, 8195, 4999); }, 0, 13, Is<C>,
+       "field Binario of row 1: blob block holds 4999 bytes, the record names 5000"},
+      {"NotASharedBlock", [](std::string&, std::string& Mb) { Mb[16384] = 2; }, 1, 12, Is<C>,
+       "field Nota of row 2: block of type 2 where a shared blob block (type 3) was expected"},
+      {"SharedEntryFree", [](std::string&, std::string& Mb) { Mb[16384 + 12 + 5 * 0x3F + 1] = 0; },
+       1, 12, Is<C>, "field Nota of row 2: blob entry 63 holds 0 bytes, the record names 26"},
+      {"SharedEntryPastTheTable",
+       [](std::string& Db, std::string&) {
+         const std::size_t Cell =
+             ti::BlockStart(Db, 1) + 6 + 149 + 2 + 4 + 4 + 20 + 8 + 8 + 1 + 4 + 4 + 8 + 17 + 4 + 10;
+         Db[Cell] = 0x40;
+       },
+       1, 12, Is<C>, "field Nota of row 2: blob entry 64 is out of range"},
+      {"BlockPastTheFile", [](std::string&, std::string& Mb) { Mb.resize(8192 + 5); }, 0, 13, Is<T>,
+       "field Binario of row 1: blob block is past the end of the file"},
+      {"DataPastTheFile", [](std::string&, std::string& Mb) { Mb.resize(8192 + 100); }, 0, 13,
+       Is<T>, "field Binario of row 1: blob data runs past the end of the file"},
+      {"LeaderTooShort",
+       [](std::string& Db, std::string&) {
+         const std::size_t Cell =
+             ti::BlockStart(Db, 1) + 6 + 2 + 4 + 4 + 20 + 8 + 8 + 1 + 4 + 4 + 8 + 17 + 4 + 10;
+         ti::PutLe32(Db, Cell + 4, 11);
+       },
+       0, 12, Is<C>, "field Nota of row 1: blob of 11 bytes is longer than its leader of 10"},
+  };
+}
+
+class BlobFaultTest : public ::testing::TestWithParam<BlobFault> {};
+
+TEST_P(BlobFaultTest, FailsTheValueWithATypedError) {
+  const BlobFault& Case = GetParam();
+  ti::TableFiles Files = ti::AllTypes();
+  Case.Patch(Files.Db, Files.Mb);
+  const Table T = Table::FromBytes("t.db", Files.Db, Files.Mb);
+  try {
+    T.Get(Case.Row, Case.Field);
+    FAIL() << "no exception";
+  } catch (const paradox::Error& E) {
+    EXPECT_TRUE(Case.Type(E)) << typeid(E).name() << ": " << E.what();
+    EXPECT_EQ(E.reason(), Case.Reason);
+  }
+  EXPECT_EQ(T.Get(3, 3), Value::Text("  espaços  "));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BlobFaultTest, ::testing::ValuesIn(BlobFaults()),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
+
+// A fresh temporary folder, removed at the end.
+class FilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("reader_files_" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string Put(const std::string& Name, const std::string& Bytes) {
+    const fs::path P = dir_ / Name;
+    std::ofstream(P, std::ios::binary) << Bytes;
+    return P.string();
+  }
+
+  std::vector<std::string> Listing() const {
+    std::vector<std::string> Names;
+    for (const auto& E : fs::directory_iterator(dir_))
+      Names.push_back(E.path().filename().string());
+    std::sort(Names.begin(), Names.end());
+    return Names;
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(FilesTest, MissingFileAndFolderAreIoErrors) {
+  const std::string Missing = (dir_ / "nada.db").string();
+  try {
+    Table::Open(Missing);
+    FAIL() << "no exception";
+  } catch (const paradox::IoError& E) {
+    EXPECT_EQ(std::string(E.what()), Missing + ": cannot be opened: no such file");
+  }
+  EXPECT_THROW(Table::Open(dir_.string()), paradox::IoError);
+}
+
+TEST_F(FilesTest, FindsTheBlobFileInEitherCaseAndCreatesNothing) {
+  const ti::TableFiles Files = ti::AllTypes();
+  struct Pair {
+    const char* Db;
+    const char* Mb;
+  };
+  for (const Pair P :
+       {Pair{"A.DB", "A.MB"}, Pair{"b.db", "b.mb"}, Pair{"c.db", "c.MB"}, Pair{"D.DB", "D.mb"}}) {
+    SCOPED_TRACE(P.Db);
+    const std::string Path = Put(P.Db, Files.Db);
+    Put(P.Mb, Files.Mb);
+    const auto Before = Listing();
+    const Table T = Table::Open(Path);
+    EXPECT_EQ(T.Path(), Path);
+    EXPECT_EQ(T.BlobPath(), (dir_ / P.Mb).string());
+    EXPECT_EQ(T.Get(0, 13), Value::Bytes(std::string(5000, 'x')));
+    EXPECT_EQ(T.Get(1, 12), Value::Text("texto longo com acentuação"));
+    EXPECT_EQ(Listing(), Before);
+  }
+}
+
+TEST_F(FilesTest, ATableWithoutBlobFieldsIgnoresTheBlobFile) {
+  const std::string Path = Put("q.db", BaseTable(11));
+  Put("q.mb", "not a blob file");
+  const Table T = Table::Open(Path);
+  EXPECT_EQ(T.BlobPath(), "");
+  EXPECT_EQ(T.RowCount(), 40u);
+  EXPECT_EQ(T.GetInteger(39, 0), 40);
+}
+
+}  // namespace

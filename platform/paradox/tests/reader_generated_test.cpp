@@ -1,0 +1,203 @@
+// The reader against generated table images: every shape, every type, blanks, chain order, code
+// pages.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "paradox/Error.h"
+#include "paradox/Reader.h"
+#include "reader_image.h"
+
+namespace ti = paradox::testimage;
+using paradox::FieldType;
+using paradox::OpenOptions;
+using paradox::Table;
+using paradox::Value;
+
+namespace {
+
+const std::string kPicture = std::string("\x01\x00\x00\x01\x06\x00\x00\x00", 8) + "BM1234";
+const double kStamp = 739000.0 * 86400000.0 + 40271500.0;
+
+// The values AllTypes stores, row by row, in field order.
+std::vector<std::vector<Value>> AllTypesValues() {
+  return {
+      {Value::Integer(1), Value::Integer(100000), Value::Integer(1), Value::Text("Olá mundo"),
+       Value::Number(3.5), Value::Number(-2.25), Value::Logical(true), Value::Date(739000),
+       Value::Time(40271500), Value::Timestamp(kStamp), Value::Bcd("12.34"),
+       Value::Bytes(std::string("\x01\x02\x03\x04", 4)), Value::Text("curto"),
+       Value::Bytes(std::string(5000, 'x')), Value::Text("\x07rico"), Value::Blank(),
+       Value::Bytes(kPicture)},
+      {Value::Integer(0), Value::Integer(0), Value::Integer(2), Value::Blank(), Value::Number(0.0),
+       Value::Number(0.0), Value::Logical(false), Value::Date(1), Value::Time(0),
+       Value::Timestamp(0.0), Value::Bcd("0.00"), Value::Blank(),
+       Value::Text("texto longo com acentuação"), Value::Blank(), Value::Text(std::string(32, 'r')),
+       Value::Blank(), Value::Blank()},
+      std::vector<Value>(17, Value::Blank()),
+      {Value::Integer(-1), Value::Integer(-100000), Value::Integer(3), Value::Text("  espaços  "),
+       Value::Number(-1e300), Value::Number(0.01), Value::Logical(false), Value::Date(-5),
+       Value::Time(86399999), Value::Timestamp(-86400000.0), Value::Bcd("-1.23"),
+       Value::Bytes(std::string("\0\0\0\x01", 4)), Value::Blank(), Value::Blank(), Value::Blank(),
+       Value::Bytes(kPicture), Value::Blank()},
+  };
+}
+
+void ExpectAllTypesRows(const Table& T) {
+  const auto Expected = AllTypesValues();
+  ASSERT_EQ(T.RowCount(), Expected.size());
+  const auto Fields = ti::AllTypesFields();
+  ASSERT_EQ(T.Fields().size(), Fields.size());
+  for (std::size_t F = 0; F < Fields.size(); ++F) {
+    EXPECT_EQ(T.Fields()[F].Name, Fields[F].Name);
+    EXPECT_EQ(T.Fields()[F].Type, Fields[F].Type);
+    EXPECT_EQ(T.Fields()[F].Size, Fields[F].Size);
+  }
+  for (std::size_t R = 0; R < Expected.size(); ++R)
+    for (std::size_t F = 0; F < Fields.size(); ++F) {
+      const Value Got = T.Get(R, static_cast<int>(F));
+      EXPECT_EQ(Got, Expected[R][F]) << "row " << R << " field " << Fields[F].Name;
+      EXPECT_EQ(T.IsBlank(R, static_cast<int>(F)), Expected[R][F].IsBlank())
+          << "row " << R << " field " << Fields[F].Name;
+    }
+}
+
+using Shape = std::tuple<int, int, int>;  // version byte, file type, block KiB
+
+class ShapeTest : public ::testing::TestWithParam<Shape> {
+ protected:
+  ti::ImageLayout Layout() const {
+    ti::ImageLayout L;
+    std::tie(L.Version, L.FileType, L.BlockKiB) = GetParam();
+    L.KeyFields = L.FileType == 0 ? 1 : 0;
+    return L;
+  }
+};
+
+TEST_P(ShapeTest, ReadsHeaderFactsAndEveryValue) {
+  const ti::ImageLayout L = Layout();
+  const ti::TableFiles Files = ti::AllTypes(L);
+  const Table T = Table::FromBytes("tabela.db", Files.Db, Files.Mb);
+  EXPECT_EQ(T.VersionByte(), L.Version);
+  EXPECT_EQ(T.FileType(), L.FileType);
+  EXPECT_EQ(T.BlockSize(), L.BlockKiB * 1024);
+  EXPECT_EQ(T.KeyFieldCount(), L.KeyFields);
+  EXPECT_EQ(T.CodePage(), 1252);
+  EXPECT_EQ(static_cast<std::size_t>(T.HeaderSize()), ti::OffsetsOf(Files.Fields, L).HeaderSize);
+  if (L.Version == 3) {
+    EXPECT_LT(T.HeaderSize(), 2048);
+  }
+  ExpectAllTypesRows(T);
+}
+
+TEST_P(ShapeTest, FollowsAChainOfManyBlocksPastFreeOnes) {
+  ti::ImageLayout L = Layout();
+  L.RecordsPerBlock = 1;
+  L.FreeBlocks = 2;
+  const ti::TableFiles Files = ti::AllTypes(L);
+  ExpectAllTypesRows(Table::FromBytes("tabela.db", Files.Db, Files.Mb));
+}
+
+INSTANTIATE_TEST_SUITE_P(AllVersions, ShapeTest,
+                         ::testing::Combine(::testing::Values(3, 4, 5, 9, 10, 11, 12),
+                                            ::testing::Values(0, 2),
+                                            ::testing::Values(1, 2, 4, 8, 16, 32)));
+
+TEST(ReaderValues, BlankIsNotZero) {
+  const ti::TableFiles Files = ti::AllTypes();
+  const Table T = Table::FromBytes("tabela.db", Files.Db, Files.Mb);
+  for (int F : {0, 1}) {
+    EXPECT_FALSE(T.IsBlank(1, F));
+    EXPECT_TRUE(T.IsBlank(2, F));
+    EXPECT_EQ(T.GetInteger(1, F), 0);
+    EXPECT_EQ(T.GetInteger(2, F), 0);
+  }
+  EXPECT_EQ(T.GetText(2, 3), "");
+  EXPECT_EQ(T.GetText(0, 3), "Olá mundo");
+}
+
+TEST(ReaderValues, FieldIndexMatchesExactNames) {
+  std::vector<ti::ImageField> Fields = {{FieldType::Short, 2, "Controle"},
+                                        {FieldType::Alpha, 10, "Situa\xE7\xE3o"}};
+  const Table T = Table::FromBytes("t.db", ti::BuildTable(Fields, {}));
+  EXPECT_EQ(T.FieldIndex("Controle"), 0);
+  EXPECT_EQ(T.FieldIndex("Situação"), 1);
+  EXPECT_EQ(T.FieldIndex("situação"), -1);
+  EXPECT_EQ(T.FieldIndex("Controle "), -1);
+  EXPECT_EQ(T.FieldIndex(""), -1);
+}
+
+std::vector<std::string> NumberedRows(int Count) {
+  std::vector<std::string> Rows;
+  for (int I = 1; I <= Count; ++I)
+    Rows.push_back(ti::Short(static_cast<std::int16_t>(I)) + ti::Alpha("linha", 30));
+  return Rows;
+}
+
+const std::vector<ti::ImageField> kTwoFields = {{FieldType::Short, 2, "Controle"},
+                                                {FieldType::Alpha, 30, "Texto"}};
+
+TEST(ReaderChain, RowsComeInChainOrderAndFreeBlocksAreSkipped) {
+  ti::ImageLayout L;
+  L.BlockKiB = 1;
+  L.RecordsPerBlock = 1;
+  L.FreeBlocks = 1;
+  std::string Db = ti::BuildTable(kTwoFields, NumberedRows(3), L);
+  // Chain 1 -> 3 -> 2; block 4 is free and full of stale bytes.
+  ti::PutLe16(Db, ti::BlockStart(Db, 1), 3);
+  ti::PutLe16(Db, ti::BlockStart(Db, 3), 2);
+  ti::PutLe16(Db, ti::BlockStart(Db, 2), 0);
+  ti::PutLe16(Db, 0x10, 2);
+  const Table T = Table::FromBytes("t.db", Db);
+  ASSERT_EQ(T.RowCount(), 3u);
+  EXPECT_EQ(T.GetInteger(0, 0), 1);
+  EXPECT_EQ(T.GetInteger(1, 0), 3);
+  EXPECT_EQ(T.GetInteger(2, 0), 2);
+}
+
+TEST(ReaderCodePages, OldTablesUseTheDefaultOrTheCallersCodePage) {
+  ti::ImageLayout L;
+  L.Version = 3;
+  L.BlockKiB = 1;
+  std::vector<std::string> Rows = {ti::Short(1) + ti::Alpha("Ol\xE1", 30)};
+  const std::string Db = ti::BuildTable(
+      {{FieldType::Short, 2, "N\xFAmero"}, {FieldType::Alpha, 30, "Texto"}}, Rows, L);
+  const Table Default = Table::FromBytes("t.db", Db);
+  EXPECT_EQ(Default.CodePage(), 1252);
+  EXPECT_EQ(Default.GetText(0, 1), "Olá");
+  EXPECT_EQ(Default.Fields()[0].Name, "Número");
+  OpenOptions Options;
+  Options.DefaultCodePage = 850;
+  const Table Dos = Table::FromBytes("t.db", Db, std::nullopt, Options);
+  EXPECT_EQ(Dos.CodePage(), 850);
+  EXPECT_EQ(Dos.GetText(0, 1), "Olß");
+  EXPECT_EQ(Dos.Get(0, 1), Value::Text("Olß"));
+}
+
+TEST(ReaderCodePages, HeaderCodePageDecodesNamesAndMayBeOverridden) {
+  ti::ImageLayout L;
+  L.Version = 9;
+  L.CodePage = 866;
+  const std::string Name = "\x8D\xA0\xA7\xA2\xA0\xAD\xA8\xA5";  // "Название" in cp866
+  const std::string Db = ti::BuildTable({{FieldType::Alpha, 10, Name}}, {ti::Alpha(Name, 10)}, L);
+  const Table T = Table::FromBytes("t.db", Db);
+  EXPECT_EQ(T.CodePage(), 866);
+  EXPECT_EQ(T.Fields()[0].Name, "Название");
+  EXPECT_EQ(T.GetText(0, 0), "Название");
+  EXPECT_EQ(T.FieldIndex("Название"), 0);
+  OpenOptions Options;
+  Options.CodePageOverride = 1251;
+  const Table Over = Table::FromBytes("t.db", Db, std::nullopt, Options);
+  EXPECT_EQ(Over.CodePage(), 1251);
+  EXPECT_NE(Over.Fields()[0].Name, "Название");
+  Options.CodePageOverride = 999;
+  try {
+    Table::FromBytes("t.db", Db, std::nullopt, Options);
+    FAIL() << "no exception";
+  } catch (const paradox::UnsupportedError& E) {
+    EXPECT_STREQ(E.what(), "t.db: code page 999 is not supported");
+  }
+}
+
+}  // namespace
