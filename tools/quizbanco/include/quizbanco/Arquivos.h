@@ -1,0 +1,63 @@
+// A bank's two Paradox tables on disk: reading them as the programs do, and
+// writing new ones safely.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "quizbanco/Banco.h"
+#include "quizbanco/Perfil.h"
+
+namespace quizbanco {
+
+// A table that cannot be read at all (missing, unreadable, not a Paradox
+// table), or a table or folder that cannot be written. what() is Portuguese
+// and names the file.
+class ErroArquivo : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// A table that import would overwrite without --substituir.
+class ErroJaExiste : public ErroArquivo {
+ public:
+  using ErroArquivo::ErroArquivo;
+};
+
+// What LerTabelas found: the rows, and the refusals of the program's table
+// component (a missing column or one of the wrong type), one per table that
+// it refused. A refused table contributes no rows.
+struct Leitura {
+  Tabelas Linhas;
+  std::vector<Problema> Recusas;
+};
+
+// Reads the question table and the alternative table at these paths. Each is
+// opened as the program opens it, through TTable with the bindings of the
+// program's window; a refusal there becomes a Problema with the program's
+// message. Throws ErroArquivo when a file cannot be read as a Paradox table.
+Leitura LerTabelas(const Perfil& P, const std::string& ArquivoPerguntas,
+                   const std::string& ArquivoAlternativas);
+
+// How GravarTabelas writes.
+struct OpcoesGravacao {
+  int Versao = 7;           // Paradox 4 or 7
+  bool Substituir = false;  // replace existing tables
+};
+
+// Writes the profile's two tables into Pasta (created when missing): question
+// table unkeyed in the order of T, code page 1252, every column of the
+// program's bindings; alternative table likewise. Both are written in full to
+// temporary files in Pasta first and only then renamed over the old tables,
+// so a failure leaves any existing table untouched. Throws ErroJaExiste when
+// a table exists and !Substituir, ErroArquivo when writing fails, and
+// paradox::Error for a value the table cannot hold.
+void GravarTabelas(const Perfil& P, const Tabelas& T, const std::string& Pasta,
+                   const OpcoesGravacao& Opcoes);
+
+// The two paths of the profile's tables inside Pasta.
+std::string CaminhoPerguntas(const Perfil& P, const std::string& Pasta);
+std::string CaminhoAlternativas(const Perfil& P, const std::string& Pasta);
+
+}  // namespace quizbanco

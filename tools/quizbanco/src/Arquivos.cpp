@@ -1,0 +1,218 @@
+// Reading a bank's tables through the program's table component, and writing
+// them with the Paradox writer.
+#include "quizbanco/Arquivos.h"
+
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+#include "paradox/Error.h"
+#include "paradox/Reader.h"
+#include "paradox/Writer.h"
+#include "vcl/DBTables.h"
+
+namespace quizbanco {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Ligacao {
+  const char* Coluna;
+  int Largura;  // 0: integer binding
+};
+
+// The bindings of the program's window, in its layout's order.
+std::vector<Ligacao> LigacoesPerguntas(const Perfil& P) {
+  std::vector<Ligacao> l = {{"Controle", 0},     {"Pergunta", 255},       {"RespostaCorreta", 1},
+                            {"RespostaUser", 1}, {"NumAlternativas", 0}, {"Sugestao", 255}};
+  if (P.SegundaSugestao) l.push_back({"Sugestao1", 255});
+  return l;
+}
+
+const std::vector<Ligacao> kLigacoesAlternativas = {
+    {"Controle", 0}, {"Alternativa", 1}, {"Descricao", 255}};
+
+// Opens the file through TTable as the window declares it; the refusal's
+// message, or "" when it opens.
+std::string RecusaDoPrograma(const std::string& Caminho, const std::vector<Ligacao>& Ligacoes) {
+  vcl::TTable tabela(nullptr);
+  tabela.SetTableName(Caminho);
+  for (const Ligacao& L : Ligacoes) {
+    vcl::TField* campo;
+    if (L.Largura == 0) {
+      campo = new vcl::TIntegerField(&tabela);
+    } else {
+      auto* texto = new vcl::TStringField(&tabela);
+      vcl::TPropertyValue tamanho;
+      tamanho.Integer = L.Largura;
+      texto->ReadProperty("Size", tamanho);
+      campo = texto;
+    }
+    campo->SetFieldName(L.Coluna);
+    campo->SetDataSet(&tabela);
+  }
+  try {
+    tabela.SetActive(true);
+  } catch (const vcl::EDatabaseError& e) {
+    return e.Message();
+  }
+  return "";
+}
+
+paradox::Table Abrir(const std::string& Caminho) {
+  try {
+    return paradox::Table::Open(Caminho);
+  } catch (const paradox::IoError&) {
+    std::error_code ec;
+    throw ErroArquivo(Caminho + (fs::exists(Caminho, ec) ? ": o arquivo não pode ser lido"
+                                                         : ": o arquivo não existe"));
+  } catch (const paradox::Error& e) {
+    throw ErroArquivo(Caminho + ": não é uma tabela Paradox que se possa ler (" + e.what() + ")");
+  }
+}
+
+std::string Texto(const paradox::Table& T, std::size_t Linha, int Coluna) {
+  return Coluna < 0 ? std::string() : T.GetText(Linha, Coluna);
+}
+
+paradox::Value ValorTexto(const std::string& S) {
+  return S.empty() ? paradox::Value::Blank() : paradox::Value::Text(S);
+}
+
+paradox::Field Campo(const Ligacao& L) {
+  if (L.Largura == 0) return {L.Coluna, paradox::FieldType::Short, 2};
+  return {L.Coluna, paradox::FieldType::Alpha, L.Largura};
+}
+
+std::vector<paradox::Field> Campos(const std::vector<Ligacao>& Ligacoes) {
+  std::vector<paradox::Field> f;
+  for (const Ligacao& L : Ligacoes) f.push_back(Campo(L));
+  return f;
+}
+
+// A temporary file beside Destino that is removed unless Manter() is called.
+class Temporario {
+ public:
+  explicit Temporario(const fs::path& Destino)
+      : caminho_(Destino.parent_path() / ("." + Destino.filename().string() + ".novo")) {}
+  ~Temporario() {
+    std::error_code ec;
+    if (!mantido_) fs::remove(caminho_, ec);
+  }
+  Temporario(const Temporario&) = delete;
+  Temporario& operator=(const Temporario&) = delete;
+
+  const fs::path& Caminho() const { return caminho_; }
+  void Manter() { mantido_ = true; }
+
+ private:
+  fs::path caminho_;
+  bool mantido_ = false;
+};
+
+}  // namespace
+
+std::string CaminhoPerguntas(const Perfil& P, const std::string& Pasta) {
+  return (fs::path(Pasta) / P.TabelaPerguntas).string();
+}
+
+std::string CaminhoAlternativas(const Perfil& P, const std::string& Pasta) {
+  return (fs::path(Pasta) / P.TabelaAlternativas).string();
+}
+
+Leitura LerTabelas(const Perfil& P, const std::string& ArquivoPerguntas,
+                   const std::string& ArquivoAlternativas) {
+  paradox::Table perguntas = Abrir(ArquivoPerguntas);
+  paradox::Table alternativas = Abrir(ArquivoAlternativas);
+  Leitura l;
+  std::string recusa = RecusaDoPrograma(ArquivoPerguntas, LigacoesPerguntas(P));
+  if (!recusa.empty()) {
+    l.Recusas.push_back({"", 0, "", recusa});
+  } else {
+    int controle = perguntas.FieldIndex("Controle");
+    int pergunta = perguntas.FieldIndex("Pergunta");
+    int correta = perguntas.FieldIndex("RespostaCorreta");
+    int user = perguntas.FieldIndex("RespostaUser");
+    int num = perguntas.FieldIndex("NumAlternativas");
+    int sugestao = perguntas.FieldIndex("Sugestao");
+    int sugestao1 = P.SegundaSugestao ? perguntas.FieldIndex("Sugestao1") : -1;
+    for (std::size_t r = 0; r < perguntas.RowCount(); ++r) {
+      LinhaPergunta p;
+      p.Controle = perguntas.GetInteger(r, controle);
+      p.Pergunta = Texto(perguntas, r, pergunta);
+      p.RespostaCorreta = Texto(perguntas, r, correta);
+      p.RespostaUser = Texto(perguntas, r, user);
+      if (!perguntas.IsBlank(r, num)) p.NumAlternativas = perguntas.GetInteger(r, num);
+      p.Sugestao = Texto(perguntas, r, sugestao);
+      p.Sugestao1 = Texto(perguntas, r, sugestao1);
+      l.Linhas.Perguntas.push_back(std::move(p));
+    }
+  }
+  recusa = RecusaDoPrograma(ArquivoAlternativas, kLigacoesAlternativas);
+  if (!recusa.empty()) {
+    l.Recusas.push_back({"", 0, "", recusa});
+  } else {
+    int controle = alternativas.FieldIndex("Controle");
+    int letra = alternativas.FieldIndex("Alternativa");
+    int descricao = alternativas.FieldIndex("Descricao");
+    for (std::size_t r = 0; r < alternativas.RowCount(); ++r) {
+      l.Linhas.Alternativas.push_back({alternativas.GetInteger(r, controle),
+                                       Texto(alternativas, r, letra),
+                                       Texto(alternativas, r, descricao)});
+    }
+  }
+  return l;
+}
+
+void GravarTabelas(const Perfil& P, const Tabelas& T, const std::string& Pasta,
+                   const OpcoesGravacao& Opcoes) {
+  const fs::path destinos[2] = {CaminhoPerguntas(P, Pasta), CaminhoAlternativas(P, Pasta)};
+  std::error_code ec;
+  if (!Opcoes.Substituir) {
+    for (const fs::path& d : destinos) {
+      if (fs::exists(d, ec)) {
+        throw ErroJaExiste(d.string() +
+                           ": a tabela já existe (use --substituir para trocá-la)");
+      }
+    }
+  }
+  if (!Pasta.empty() && !fs::is_directory(Pasta, ec)) {
+    fs::create_directories(Pasta, ec);
+    if (ec) throw ErroArquivo(Pasta + ": não foi possível criar a pasta (" + ec.message() + ")");
+  }
+
+  std::vector<std::vector<paradox::Value>> perguntas;
+  for (const LinhaPergunta& L : T.Perguntas) {
+    std::vector<paradox::Value> v = {
+        paradox::Value::Integer(L.Controle), ValorTexto(L.Pergunta),
+        ValorTexto(L.RespostaCorreta),       ValorTexto(L.RespostaUser),
+        L.NumAlternativas ? paradox::Value::Integer(*L.NumAlternativas) : paradox::Value::Blank(),
+        ValorTexto(L.Sugestao)};
+    if (P.SegundaSugestao) v.push_back(ValorTexto(L.Sugestao1));
+    perguntas.push_back(std::move(v));
+  }
+  std::vector<std::vector<paradox::Value>> alternativas;
+  for (const LinhaAlternativa& L : T.Alternativas) {
+    alternativas.push_back({paradox::Value::Integer(L.Controle), ValorTexto(L.Alternativa),
+                            ValorTexto(L.Descricao)});
+  }
+
+  paradox::WriteOptions w;
+  w.Version = Opcoes.Versao;
+  w.CodePage = 1252;
+  w.Keyed = false;
+  Temporario temps[2] = {Temporario(destinos[0]), Temporario(destinos[1])};
+  paradox::WriteTable(temps[0].Caminho().string(), Campos(LigacoesPerguntas(P)), perguntas, w);
+  paradox::WriteTable(temps[1].Caminho().string(), Campos(kLigacoesAlternativas), alternativas,
+                      w);
+  for (int i = 0; i < 2; ++i) {
+    fs::rename(temps[i].Caminho(), destinos[i], ec);
+    if (ec) {
+      throw ErroArquivo(destinos[i].string() + ": não foi possível gravar a tabela (" +
+                        ec.message() + ")");
+    }
+    temps[i].Manter();
+  }
+}
+
+}  // namespace quizbanco

@@ -1,0 +1,265 @@
+// Argument parsing and the three subcommands of quizbanco.
+#include "quizbanco/Comando.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <sstream>
+
+#include "paradox/Error.h"
+#include "quizbanco/Arquivos.h"
+#include "quizbanco/Banco.h"
+#include "quizbanco/Perfil.h"
+#include "quizbanco/Texto.h"
+
+namespace quizbanco {
+namespace {
+
+namespace fs = std::filesystem;
+
+const char kAjuda[] =
+    "Uso: quizbanco COMANDO --perfil PERFIL [opções] ...\n"
+    "\n"
+    "Confere, exporta e importa os bancos de questões dos programas (perfis: %PERFIS%).\n"
+    "\n"
+    "  quizbanco check --perfil PERFIL (PASTA | ARQUIVO1 ARQUIVO2)\n"
+    "      Confere as duas tabelas do banco e lista cada problema que faria o\n"
+    "      questionário mostrar algo errado, com a tabela, a linha e a coluna.\n"
+    "      Saída 0: banco correto; 1: há problemas; 2: o banco não pode ser lido.\n"
+    "\n"
+    "  quizbanco export --perfil PERFIL [--formato tsv|gift] (PASTA | ARQUIVO1 ARQUIVO2) SAIDA\n"
+    "      Grava o banco em SAIDA (\"-\" para a saída padrão) como texto separado\n"
+    "      por tabulações (UTF-8, abre em planilhas) ou no formato GIFT do Moodle.\n"
+    "      Sem --formato, vale a extensão de SAIDA (.gift: GIFT; outras: tsv).\n"
+    "\n"
+    "  quizbanco import --perfil PERFIL [--formato tsv|gift] [--versao 4|7] [--substituir]\n"
+    "                   ENTRADA PASTA\n"
+    "      Cria em PASTA as duas tabelas Paradox do perfil a partir de ENTRADA\n"
+    "      (tsv ou GIFT, pela extensão se faltar --formato). Recusa, com o número\n"
+    "      da linha, o que check recusaria e os caracteres que a página de código\n"
+    "      1252 não representa. Só troca tabelas existentes com --substituir, e\n"
+    "      só depois de gravar as novas por inteiro. --versao: formato Paradox\n"
+    "      4.x ou 7.x (7 se faltar).\n"
+    "\n"
+    "  quizbanco --help\n"
+    "      Mostra esta ajuda.\n";
+
+struct ErroUso : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+struct Argumentos {
+  std::string Comando;
+  const Perfil* P = nullptr;
+  std::optional<std::string> Formato;
+  int Versao = 7;
+  bool Substituir = false;
+  std::vector<std::string> Posicionais;
+};
+
+std::string NomesDosPerfis(const char* Sep) {
+  std::string s;
+  for (const Perfil& P : Perfis()) s += (s.empty() ? "" : Sep) + std::string(P.Chave);
+  return s;
+}
+
+std::string Ajuda() {
+  std::string s = kAjuda;
+  s.replace(s.find("%PERFIS%"), 8, NomesDosPerfis(", "));
+  return s;
+}
+
+Argumentos Analisar(const std::vector<std::string>& Args) {
+  Argumentos a;
+  a.Comando = Args.front();
+  for (std::size_t i = 1; i < Args.size(); ++i) {
+    const std::string& s = Args[i];
+    auto valor = [&]() -> const std::string& {
+      if (i + 1 >= Args.size()) throw ErroUso("falta o valor de " + s);
+      return Args[++i];
+    };
+    if (s == "--perfil") {
+      const std::string& v = valor();
+      a.P = AchaPerfil(v);
+      if (!a.P) {
+        throw ErroUso("perfil desconhecido \"" + v + "\"; use " + NomesDosPerfis(" ou "));
+      }
+    } else if (s == "--formato") {
+      const std::string& v = valor();
+      if (v != "tsv" && v != "gift") throw ErroUso("formato desconhecido \"" + v + "\"; use tsv ou gift");
+      a.Formato = v;
+    } else if (s == "--versao") {
+      const std::string& v = valor();
+      if (v != "4" && v != "7") throw ErroUso("versão \"" + v + "\" não suportada; use 4 ou 7");
+      a.Versao = v == "4" ? 4 : 7;
+    } else if (s == "--substituir" && a.Comando == "import") {
+      a.Substituir = true;
+    } else if (s.size() > 1 && s.starts_with("-")) {
+      throw ErroUso("opção desconhecida " + s);
+    } else {
+      a.Posicionais.push_back(s);
+    }
+  }
+  if (!a.P) throw ErroUso("falta --perfil (" + NomesDosPerfis(" ou ") + ")");
+  return a;
+}
+
+std::string FormatoDe(const Argumentos& A, const std::string& Arquivo) {
+  if (A.Formato) return *A.Formato;
+  std::string ext = fs::path(Arquivo).extension().string();
+  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+  return ext == ".gift" ? "gift" : "tsv";
+}
+
+// The table paths of positional arguments [Primeiro, Primeiro + 1 or 2).
+std::pair<std::string, std::string> CaminhosDasTabelas(const Argumentos& A, std::size_t Quantos) {
+  if (Quantos == 1) {
+    return {CaminhoPerguntas(*A.P, A.Posicionais[0]), CaminhoAlternativas(*A.P, A.Posicionais[0])};
+  }
+  return {A.Posicionais[0], A.Posicionais[1]};
+}
+
+void Listar(const std::vector<Problema>& Problemas, std::ostream& Out) {
+  for (const Problema& X : Problemas) Out << X.Descricao() << "\n";
+}
+
+std::string Plural(std::size_t N, const char* Um, const char* Varios) {
+  return std::to_string(N) + " " + (N == 1 ? Um : Varios);
+}
+
+// Reads and checks a bank; the problems are the program's refusals and then
+// Verificar's findings.
+std::vector<Problema> LerEVerificar(const Argumentos& A, std::size_t Quantos, Tabelas& Linhas) {
+  auto [perguntas, alternativas] = CaminhosDasTabelas(A, Quantos);
+  Leitura l = LerTabelas(*A.P, perguntas, alternativas);
+  std::vector<Problema> problemas = l.Recusas;
+  if (l.Recusas.empty()) problemas = Verificar(*A.P, l.Linhas);
+  Linhas = std::move(l.Linhas);
+  return problemas;
+}
+
+int Check(const Argumentos& A, std::ostream& Out) {
+  std::size_t n = A.Posicionais.size();
+  if (n != 1 && n != 2) throw ErroUso("check recebe uma PASTA ou os dois ARQUIVOS do banco");
+  Tabelas linhas;
+  std::vector<Problema> problemas = LerEVerificar(A, n, linhas);
+  Listar(problemas, Out);
+  if (!problemas.empty()) {
+    Out << Plural(problemas.size(), "problema encontrado.", "problemas encontrados.") << "\n";
+    return kProblemas;
+  }
+  Out << "Banco correto: " << Plural(linhas.Perguntas.size(), "questão", "questões") << ", "
+      << Plural(linhas.Alternativas.size(), "alternativa", "alternativas") << ".\n";
+  return kCorreto;
+}
+
+int Export(const Argumentos& A, std::ostream& Out, std::ostream& Err) {
+  std::size_t n = A.Posicionais.size();
+  if (n != 2 && n != 3) {
+    throw ErroUso("export recebe uma PASTA ou os dois ARQUIVOS do banco, e o arquivo de SAIDA");
+  }
+  Tabelas linhas;
+  std::vector<Problema> problemas = LerEVerificar(A, n - 1, linhas);
+  if (!problemas.empty()) {
+    Listar(problemas, Err);
+    Err << "Exportação cancelada: o banco tem "
+        << Plural(problemas.size(), "problema", "problemas") << " (veja quizbanco check).\n";
+    return kProblemas;
+  }
+  const std::string& saida = A.Posicionais.back();
+  std::vector<Questao> questoes = ParaQuestoes(*A.P, linhas);
+  std::string texto =
+      FormatoDe(A, saida) == "gift" ? EscreverGift(*A.P, questoes) : EscreverTsv(*A.P, questoes);
+  if (saida == "-") {
+    Out << texto;
+    return kCorreto;
+  }
+  std::ofstream f(saida, std::ios::binary | std::ios::trunc);
+  f << texto;
+  f.close();
+  if (!f) {
+    Err << saida << ": não foi possível gravar o arquivo.\n";
+    return kIlegivel;
+  }
+  Out << saida << ": " << Plural(questoes.size(), "questão exportada.", "questões exportadas.")
+      << "\n";
+  return kCorreto;
+}
+
+int Import(const Argumentos& A, std::ostream& Out, std::ostream& Err) {
+  if (A.Posicionais.size() != 2) throw ErroUso("import recebe o arquivo de ENTRADA e a PASTA");
+  const std::string& entrada = A.Posicionais[0];
+  const std::string& pasta = A.Posicionais[1];
+  std::ifstream f(entrada, std::ios::binary);
+  std::stringstream conteudo;
+  conteudo << f.rdbuf();
+  if (!f || f.bad()) {
+    Err << entrada << ": não foi possível ler o arquivo.\n";
+    return kIlegivel;
+  }
+  std::vector<Questao> questoes;
+  try {
+    questoes = FormatoDe(A, entrada) == "gift" ? LerGift(*A.P, entrada, conteudo.str())
+                                               : LerTsv(*A.P, entrada, conteudo.str());
+  } catch (const ErroFormato& e) {
+    Err << e.what() << "\nImportação cancelada; nenhuma tabela foi gravada.\n";
+    return kProblemas;
+  }
+  std::vector<Problema> problemas = VerificarQuestoes(*A.P, entrada, questoes);
+  if (!problemas.empty()) {
+    Listar(problemas, Err);
+    Err << "Importação cancelada (" << Plural(problemas.size(), "problema", "problemas")
+        << "); nenhuma tabela foi gravada.\n";
+    return kProblemas;
+  }
+  std::stable_sort(questoes.begin(), questoes.end(),
+                   [](const Questao& X, const Questao& Y) { return X.Controle < Y.Controle; });
+  try {
+    GravarTabelas(*A.P, ParaTabelas(*A.P, questoes), pasta, {A.Versao, A.Substituir});
+  } catch (const ErroJaExiste& e) {
+    Err << e.what() << "\nImportação cancelada; nenhuma tabela foi gravada.\n";
+    return kProblemas;
+  }
+  Out << CaminhoPerguntas(*A.P, pasta) << ", " << CaminhoAlternativas(*A.P, pasta) << ": "
+      << Plural(questoes.size(), "questão importada", "questões importadas") << " (Paradox "
+      << A.Versao << ".x).\n";
+  return kCorreto;
+}
+
+}  // namespace
+
+int Executar(const std::vector<std::string>& Args, std::ostream& Out, std::ostream& Err) {
+  if (Args.empty()) {
+    Err << Ajuda();
+    return kIlegivel;
+  }
+  if (Args[0] == "--help" || Args[0] == "-h" || Args[0] == "ajuda") {
+    Out << Ajuda();
+    return kCorreto;
+  }
+  try {
+    if (Args[0] != "check" && Args[0] != "export" && Args[0] != "import")
+      throw ErroUso("comando desconhecido \"" + Args[0] + "\"");
+    if (std::find(Args.begin(), Args.end(), "--help") != Args.end()) {
+      Out << Ajuda();
+      return kCorreto;
+    }
+    Argumentos a = Analisar(Args);
+    if (a.Comando == "check") return Check(a, Out);
+    if (a.Comando == "export") return Export(a, Out, Err);
+    return Import(a, Out, Err);
+  } catch (const ErroUso& e) {
+    Err << "quizbanco: " << e.what() << "\nUse quizbanco --help para ver o uso.\n";
+  } catch (const ErroArquivo& e) {
+    Err << e.what() << "\n";
+  } catch (const paradox::Error& e) {
+    Err << "Não foi possível gravar a tabela: " << e.what() << "\n";
+  } catch (const std::exception& e) {
+    Err << "quizbanco: " << e.what() << "\n";
+  }
+  return kIlegivel;
+}
+
+}  // namespace quizbanco
