@@ -1,0 +1,35 @@
+// Writes the tables the pxdump tests read: a table of every type, an old one, a truncated one.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "reader_image.h"
+
+namespace ti = paradox::testimage;
+
+int main(int Argc, char** Argv) {
+  if (Argc != 2) {
+    std::fprintf(stderr, "usage: pxdump_fixtures DIR\n");
+    return 2;
+  }
+  const std::filesystem::path Dir = Argv[1];
+  std::filesystem::create_directories(Dir);
+  auto Write = [&](const char* Name, const std::string& Bytes) {
+    std::ofstream(Dir / Name, std::ios::binary) << Bytes;
+  };
+  const ti::TableFiles All = ti::AllTypes();
+  Write("tipos.db", All.Db);
+  Write("tipos.mb", All.Mb);
+  Write("semblob.db", All.Db);
+  ti::ImageLayout Old;
+  Old.Version = 3;
+  Old.BlockKiB = 1;
+  const std::string Db = ti::BuildTable(
+      {{paradox::FieldType::Short, 2, "Controle"}, {paradox::FieldType::Alpha, 10, "Texto"}},
+      {ti::Short(7) + ti::Alpha("Ol\xE1\tok", 10)}, Old);
+  Write("antiga.DB", Db);
+  // Cut inside the first block's only record.
+  Write("cortada.db", Db.substr(0, Db.size() - 1024 + 6 + 4));
+  return 0;
+}
