@@ -1,0 +1,343 @@
+// Cross-check with an independent implementation, Debian's pxlib: it reads the
+// tables our writer makes, and our reader reads the tables it writes, with
+// equal values. pxlib is given and asked for raw code-page bytes only (its own
+// conversions overflow buffers), and no blank integers (it reads them back as
+// -2147483648).
+extern "C" {
+#include <paradox.h>
+}
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "paradox/CodePage.h"
+#include "paradox/Reader.h"
+#include "paradox/Writer.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using paradox::Field;
+using paradox::FieldType;
+using paradox::Value;
+using Rows = std::vector<std::vector<Value>>;
+
+void CollectError(pxdoc_t*, int Type, const char* Message, void* Data) {
+  auto* errors = static_cast<std::vector<std::string>*>(Data);
+  errors->push_back(std::to_string(Type) + ": " + Message);
+}
+
+// One pxlib document with its file, closed and freed on destruction.
+class PxDoc {
+ public:
+  PxDoc() {
+    PX_boot();
+    doc_ = PX_new3(CollectError, nullptr, nullptr, nullptr, &errors_);
+  }
+  ~PxDoc() {
+    if (open_) PX_close(doc_);
+    PX_delete(doc_);
+    if (file_ != nullptr) std::fclose(file_);
+    PX_shutdown();
+  }
+  PxDoc(const PxDoc&) = delete;
+  PxDoc& operator=(const PxDoc&) = delete;
+
+  bool OpenForReading(const std::string& Path) {
+    file_ = std::fopen(Path.c_str(), "rb");
+    open_ = file_ != nullptr && PX_open_fp(doc_, file_) == 0;
+    return open_;
+  }
+  bool Create(const std::string& Path, pxfield_t* Fields, int Count) {
+    file_ = std::fopen(Path.c_str(), "w+b");
+    open_ = file_ != nullptr && PX_create_fp(doc_, Fields, Count, file_, pxfFileTypNonIndexDB) == 0;
+    return open_;
+  }
+  void Close() {
+    if (open_) PX_close(doc_);
+    open_ = false;
+    std::fclose(file_);
+    file_ = nullptr;
+  }
+
+  pxdoc_t* get() const { return doc_; }
+  const std::vector<std::string>& errors() const { return errors_; }
+
+ private:
+  pxdoc_t* doc_ = nullptr;
+  FILE* file_ = nullptr;
+  bool open_ = false;
+  std::vector<std::string> errors_;
+};
+
+const std::vector<Field> kLatinFields = {
+    {"Controle", FieldType::Short, 2}, {"Descrição", FieldType::Alpha, 12},
+    {"Grande", FieldType::Long, 4},    {"Número", FieldType::AutoIncrement, 4},
+    {"Nota", FieldType::Number, 8},    {"Preço", FieldType::Money, 8},
+    {"Ativa", FieldType::Logical, 1},  {"Dia", FieldType::Date, 4},
+    {"Hora", FieldType::Time, 4},      {"Momento", FieldType::Timestamp, 8},
+    {"Bruto", FieldType::Bytes, 5}};
+
+// The fields of the cross-check, named in letters the code page holds.
+std::vector<Field> FieldsFor(int CodePage) {
+  std::vector<Field> fields = kLatinFields;
+  if (CodePage == 866) {
+    fields[1].Name = "Описание";
+    fields[3].Name = "Номер";
+    fields[5].Name = "Цена";
+  }
+  return fields;
+}
+
+// Texts each code page can hold, with letters beyond ASCII.
+std::vector<std::string> TextsFor(int CodePage) {
+  switch (CodePage) {
+    case 866:
+      return {"Жук", "дом и сад", "Ёлка", "№ 5", "abc"};
+    case 850:
+      return {"ação", "Você ½", "ÿ Ø þ", "A", "Questão"};
+    default:
+      return {"ação", "Você", "€ 5,00", "«já»", "Œuvre ‰", "A"};
+  }
+}
+
+Rows MakeRows(int Count, int CodePage, unsigned Seed) {
+  std::mt19937 random(Seed);
+  auto pick = [&](int Low, int High) {
+    return std::uniform_int_distribution<int>(Low, High)(random);
+  };
+  const std::vector<std::string> texts = TextsFor(CodePage);
+  Rows rows;
+  std::vector<int> keys(Count);
+  for (int i = 0; i < Count; ++i) keys[i] = i * 3 - Count;
+  std::shuffle(keys.begin(), keys.end(), random);
+  for (int i = 0; i < Count; ++i) {
+    std::string bytes;
+    // pxlib takes a Bytes value that starts with 0 for blank.
+    for (int b = 0; b < 5; ++b) bytes.push_back(static_cast<char>(pick(b == 0 ? 1 : 0, 255)));
+    rows.push_back({Value::Integer(keys[i]),
+                    i % 7 == 3 ? Value::Blank() : Value::Text(texts[i % texts.size()]),
+                    Value::Integer(pick(-2147483647, 2147483647)), Value::Integer(i + 1),
+                    i % 5 == 2 ? Value::Blank() : Value::Number(pick(-100000, 100000) / 8.0),
+                    Value::Number(pick(0, 999999) / 100.0),
+                    i % 9 == 4 ? Value::Blank() : Value::Logical(pick(0, 1) == 1),
+                    Value::Date(pick(1, 800000)), Value::Time(pick(0, 86'399'999)),
+                    Value::Timestamp(pick(1, 800000) * 86400000.0 + pick(0, 86'399'999)),
+                    Value::Bytes(bytes)});
+  }
+  return rows;
+}
+
+class PxlibTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("writer_pxlib_test_" + std::to_string(::getpid()));
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  std::string PathOf(const std::string& Name) const { return (dir_ / Name).string(); }
+  fs::path dir_;
+};
+
+struct Case {
+  const char* label;
+  paradox::WriteOptions options;
+  int rows;
+};
+
+class PxlibReadsOurTables : public PxlibTest, public testing::WithParamInterface<Case> {};
+
+TEST_P(PxlibReadsOurTables, WithEqualHeaderAndValues) {
+  const Case& p = GetParam();
+  const int cp = p.options.CodePage;
+  const std::vector<Field> schema = FieldsFor(cp);
+  const std::string path = PathOf(std::string(p.label) + ".db");
+  Rows rows = MakeRows(p.rows, cp, 1234);
+  paradox::WriteTable(path, schema, rows, p.options);
+  if (p.options.Keyed) {
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const auto& a, const auto& b) { return a[0].Int < b[0].Int; });
+  }
+
+  PxDoc px;
+  ASSERT_TRUE(px.OpenForReading(path)) << (px.errors().empty() ? "" : px.errors().front());
+  const pxhead_t* head = px.get()->px_head;
+  EXPECT_EQ(head->px_numrecords, p.rows);
+  EXPECT_EQ(head->px_numfields, static_cast<int>(schema.size()));
+  EXPECT_EQ(head->px_fileversion, p.options.Version * 10);
+  EXPECT_EQ(head->px_filetype, p.options.Keyed ? pxfFileTypIndexDB : pxfFileTypNonIndexDB);
+  EXPECT_EQ(head->px_primarykeyfields, p.options.Keyed ? 1 : 0);
+  EXPECT_EQ(head->px_doscodepage, cp);
+  EXPECT_EQ(head->px_maxtablesize, p.options.BlockSizeKiB);
+  int record_size = 0;
+  std::vector<int> offsets;
+  for (std::size_t i = 0; i < schema.size(); ++i) {
+    const pxfield_t* field = PX_get_field(px.get(), static_cast<int>(i));
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(std::string(field->px_fname), *paradox::EncodeFromUtf8(schema[i].Name, cp));
+    EXPECT_EQ(field->px_ftype, static_cast<char>(schema[i].Type));
+    EXPECT_EQ(field->px_flen, schema[i].Size);
+    offsets.push_back(record_size);
+    record_size += field->px_flen;
+  }
+  ASSERT_EQ(PX_get_recordsize(px.get()), record_size);
+
+  std::vector<char> record(static_cast<std::size_t>(record_size));
+  for (int r = 0; r < p.rows; ++r) {
+    ASSERT_NE(PX_get_record(px.get(), r, record.data()), nullptr) << "row " << r;
+    const std::vector<Value>& row = rows[static_cast<std::size_t>(r)];
+    auto at = [&](int f) { return record.data() + offsets[static_cast<std::size_t>(f)]; };
+    SCOPED_TRACE("row " + std::to_string(r));
+
+    short s = 0;
+    ASSERT_EQ(PX_get_data_short(px.get(), at(0), 2, &s), 1);
+    EXPECT_EQ(s, row[0].Int);
+    char* text = nullptr;
+    const int alpha = PX_get_data_alpha(px.get(), at(1), 12, &text);
+    if (row[1].IsBlank()) {
+      EXPECT_EQ(alpha, 0);
+    } else {
+      ASSERT_EQ(alpha, 1);
+      EXPECT_EQ(std::string(text), *paradox::EncodeFromUtf8(row[1].Str, cp));
+    }
+    if (text != nullptr) px.get()->free(px.get(), text);
+    for (int f : {2, 3, 7, 8}) {
+      long l = 0;
+      ASSERT_EQ(PX_get_data_long(px.get(), at(f), 4, &l), 1) << schema[f].Name;
+      EXPECT_EQ(l, row[static_cast<std::size_t>(f)].Int) << schema[f].Name;
+    }
+    for (int f : {4, 5, 9}) {
+      double d = 0;
+      const int got = PX_get_data_double(px.get(), at(f), 8, &d);
+      if (row[static_cast<std::size_t>(f)].IsBlank()) {
+        EXPECT_EQ(got, 0) << schema[f].Name;
+      } else {
+        ASSERT_EQ(got, 1) << schema[f].Name;
+        EXPECT_EQ(d, row[static_cast<std::size_t>(f)].Real) << schema[f].Name;
+      }
+    }
+    char logical = 0;
+    const int got = PX_get_data_byte(px.get(), at(6), 1, &logical);
+    if (row[6].IsBlank()) {
+      EXPECT_EQ(got, 0);
+    } else {
+      ASSERT_EQ(got, 1);
+      EXPECT_EQ(logical != 0, row[6].Bool);
+    }
+    char* bytes = nullptr;
+    ASSERT_EQ(PX_get_data_bytes(px.get(), at(10), 5, &bytes), 1);
+    EXPECT_EQ(std::string(bytes, 5), row[10].Str);
+    px.get()->free(px.get(), bytes);
+  }
+  EXPECT_TRUE(px.errors().empty()) << px.errors().front();
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, PxlibReadsOurTables,
+                         testing::Values(Case{"V7Cp1252Unkeyed", {7, 1252, false, 2}, 150},
+                                         Case{"V7Cp1252Keyed4K", {7, 1252, true, 4}, 300},
+                                         Case{"V4Cp850Unkeyed1K", {4, 850, false, 1}, 90},
+                                         Case{"V4Cp866Keyed", {4, 866, true, 2}, 60},
+                                         Case{"V7Cp1252Empty", {7, 1252, false, 2}, 0},
+                                         Case{"V7Cp1252Keyed16K", {7, 1252, true, 16}, 500}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+// pxlib writes a table of the types both sides share; our reader reads it back.
+class OurReaderReadsPxlibTables : public PxlibTest, public testing::WithParamInterface<int> {};
+
+TEST_P(OurReaderReadsPxlibTables, WithEqualValues) {
+  const int cp = GetParam();
+  const std::vector<Field> schema = FieldsFor(cp);
+  const std::string path = PathOf("pxlib_" + std::to_string(cp) + ".db");
+  const int count = 250;
+  const Rows rows = MakeRows(count, cp, 99);
+  const std::vector<int> used = {0, 1, 2, 4, 5, 6, 7, 8, 9, 10};  // no AutoIncrement
+  {
+    PxDoc px;
+    auto* fields = static_cast<pxfield_t*>(
+        px.get()->malloc(px.get(), used.size() * sizeof(pxfield_t), "fields"));
+    for (std::size_t i = 0; i < used.size(); ++i) {
+      const Field& f = schema[static_cast<std::size_t>(used[i])];
+      fields[i].px_fname = PX_strdup(px.get(), paradox::EncodeFromUtf8(f.Name, cp)->c_str());
+      fields[i].px_ftype = static_cast<char>(f.Type);
+      fields[i].px_flen = f.Size;
+      fields[i].px_fdc = 0;
+    }
+    ASSERT_TRUE(px.Create(path, fields, static_cast<int>(used.size())));
+    ASSERT_EQ(PX_set_value(px.get(), "codepage", static_cast<float>(cp)), 0);
+    std::vector<char> record(static_cast<std::size_t>(PX_get_recordsize(px.get())));
+    for (const std::vector<Value>& row : rows) {
+      std::fill(record.begin(), record.end(), 0);
+      char* at = record.data();
+      for (int f : used) {
+        const Value& v = row[static_cast<std::size_t>(f)];
+        const int size = schema[static_cast<std::size_t>(f)].Size;
+        if (!v.IsBlank()) {
+          switch (schema[static_cast<std::size_t>(f)].Type) {
+            case FieldType::Short:
+              PX_put_data_short(px.get(), at, size, static_cast<short>(v.Int));
+              break;
+            case FieldType::Alpha: {
+              std::string bytes = *paradox::EncodeFromUtf8(v.Str, cp);
+              PX_put_data_alpha(px.get(), at, size, bytes.data());
+              break;
+            }
+            case FieldType::Long:
+            case FieldType::Date:
+            case FieldType::Time:
+              PX_put_data_long(px.get(), at, size, static_cast<int>(v.Int));
+              break;
+            case FieldType::Number:
+            case FieldType::Money:
+            case FieldType::Timestamp:
+              PX_put_data_double(px.get(), at, size, v.Real);
+              break;
+            case FieldType::Logical:
+              PX_put_data_byte(px.get(), at, size, v.Bool ? 1 : 0);
+              break;
+            case FieldType::Bytes: {
+              std::string bytes = v.Str;
+              PX_put_data_bytes(px.get(), at, size, bytes.data());
+              break;
+            }
+            default:
+              FAIL() << "type not in the cross-check";
+          }
+        }
+        at += size;
+      }
+      ASSERT_GE(PX_put_record(px.get(), record.data()), 0);
+    }
+    px.Close();
+    ASSERT_TRUE(px.errors().empty()) << px.errors().front();
+  }
+
+  const paradox::Table table = paradox::Table::Open(path);
+  EXPECT_EQ(table.CodePage(), cp);
+  ASSERT_EQ(table.RowCount(), static_cast<std::size_t>(count));
+  ASSERT_EQ(table.Fields().size(), used.size());
+  for (std::size_t i = 0; i < used.size(); ++i) {
+    EXPECT_EQ(table.Fields()[i], schema[static_cast<std::size_t>(used[i])]);
+  }
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    for (std::size_t i = 0; i < used.size(); ++i) {
+      Value expected = rows[r][static_cast<std::size_t>(used[i])];
+      if (expected.kind == Value::Kind::Text && expected.Str.empty()) expected = Value::Blank();
+      EXPECT_EQ(table.Get(r, static_cast<int>(i)), expected)
+          << "row " << r << ", field " << schema[static_cast<std::size_t>(used[i])].Name;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(CodePages, OurReaderReadsPxlibTables, testing::Values(1252, 850, 866),
+                         [](const auto& info) { return "CP" + std::to_string(info.param); });
+
+}  // namespace
