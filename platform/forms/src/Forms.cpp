@@ -1,0 +1,420 @@
+// Forms: the window widget, the layout reader that builds the components and
+// binds the published table, activation, closing and the window geometry.
+#include "vcl/Forms.h"
+
+#include <QCloseEvent>
+#include <QFile>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <mutex>
+
+#include "Look.h"
+#include "vcl/Buttons.h"
+#include "vcl/DBTables.h"
+#include "vcl/ExtCtrls.h"
+#include "vcl/Layout.h"
+#include "vcl/StdCtrls.h"
+#include "vcl/Testing.h"
+
+#if defined(__GNUC__)
+#include <cxxabi.h>
+
+#include <cstdlib>
+#endif
+
+namespace vcl {
+
+// The form's top-level widget: reports the first show, closing, and the
+// moment the frame margins become known.
+class TFormWidget : public QWidget {
+ public:
+  explicit TFormWidget(TForm* form) : form_(form) {}
+
+ protected:
+  bool event(QEvent* event) override {
+    const bool result = QWidget::event(event);
+    switch (event->type()) {
+      case QEvent::Show:
+      case QEvent::Move:
+      case QEvent::Resize:
+      case QEvent::WindowActivate:
+      case QEvent::UpdateRequest:
+        if (isVisible()) form_->FitOuterSize();
+        break;
+      default:
+        break;
+    }
+    return result;
+  }
+
+  void showEvent(QShowEvent* event) override {
+    QWidget::showEvent(event);
+    if (!form_->shown_once_) form_->FirstShown();
+  }
+
+  void closeEvent(QCloseEvent* event) override {
+    event->accept();
+    form_->WidgetClosed();
+  }
+
+ private:
+  TForm* form_;
+};
+
+namespace {
+
+std::string TypeName(const std::type_info* type) {
+  if (type == nullptr) return "?";
+#if defined(__GNUC__)
+  int status = 0;
+  char* demangled = abi::__cxa_demangle(type->name(), nullptr, nullptr, &status);
+  if (status == 0 && demangled != nullptr) {
+    std::string name(demangled);
+    std::free(demangled);
+    return name;
+  }
+#endif
+  return type->name();
+}
+
+bool IsEventName(const std::string& property, const TPropertyValue& value) {
+  return property.size() > 2 && property.compare(0, 2, "On") == 0 && property[2] >= 'A' &&
+         property[2] <= 'Z' && value.Kind == TPropertyValue::TKind::Identifier;
+}
+
+TNotifyEvent Guarded(TNotifyEvent handler) {
+  return [handler = std::move(handler)](TObject* Sender) { GuardedCall([&] { handler(Sender); }); };
+}
+
+// Reads one layout tree into components owned by the form.
+class TLayoutReader {
+ public:
+  TLayoutReader(TForm& form, const std::string& file_name,
+                const std::map<std::string, TNotifyEvent>& handlers)
+      : form_(form), file_name_(file_name), handlers_(handlers) {}
+
+  void ReadProperties(TComponent& component, const TLayoutObject& object) {
+    for (const TLayoutProperty& property : object.Properties) {
+      try {
+        if (IsEventName(property.Name, property.Value)) {
+          auto handler = handlers_.find(property.Value.Text);
+          if (handler == handlers_.end()) {
+            throw EReadError("o método publicado " + property.Value.Text + " não existe (evento " +
+                             property.Name + " de " + object.Name + ")");
+          }
+          component.SetEvent(property.Name, Guarded(handler->second));
+        } else {
+          component.ReadProperty(property.Name, property.Value);
+        }
+      } catch (const EReadError& error) {
+        Fail(property.Line, error.Message());
+      }
+    }
+  }
+
+  void ReadChildren(TComponent& parent, const TLayoutObject& object) {
+    for (const TLayoutObject& child : object.Children) ReadComponent(parent, child);
+  }
+
+  const std::vector<TComponent*>& Created() const { return created_; }
+
+  [[noreturn]] void Fail(int line, const std::string& cause) const {
+    throw EReadError(file_name_ + ", linha " + IntToStr(line) + ": " + cause);
+  }
+
+ private:
+  void ReadComponent(TComponent& parent, const TLayoutObject& object) {
+    if (object.Name == form_.Name() || form_.FindComponent(object.Name) != nullptr) {
+      Fail(object.Line, "o nome " + object.Name + " já existe neste layout");
+    }
+    TComponent* component = nullptr;
+    try {
+      component = CreateComponent(object.ClassName, &form_);
+      component->SetName(object.Name);
+      if (auto* control = dynamic_cast<TControl*>(component)) {
+        control->Widget()->setObjectName(QString::fromStdString(object.Name));
+      }
+      created_.push_back(component);
+      if (&parent != &form_ || dynamic_cast<TControl*>(component) != nullptr) {
+        component->SetParentComponent(&parent);
+      }
+    } catch (const EReadError& error) {
+      Fail(object.Line, error.Message());
+    }
+    ReadProperties(*component, object);
+    ReadChildren(*component, object);
+  }
+
+  TForm& form_;
+  const std::string& file_name_;
+  const std::map<std::string, TNotifyEvent>& handlers_;
+  std::vector<TComponent*> created_;
+};
+
+// Chains the focusable controls: depth first, siblings by TabOrder.
+void ArrangeTabOrder(TComponent* container, const std::vector<TComponent*>& created,
+                     std::vector<QWidget*>& chain) {
+  std::vector<TControl*> children;
+  for (TComponent* component : created) {
+    auto* control = dynamic_cast<TControl*>(component);
+    if (control != nullptr && control->Parent() == container) children.push_back(control);
+  }
+  std::stable_sort(children.begin(), children.end(), [](TControl* a, TControl* b) {
+    const int x = a->TabOrder() < 0 ? INT32_MAX : a->TabOrder();
+    const int y = b->TabOrder() < 0 ? INT32_MAX : b->TabOrder();
+    return x < y;
+  });
+  for (TControl* child : children) {
+    if (child->TabStop() && (child->Widget()->focusPolicy() & Qt::TabFocus)) {
+      chain.push_back(child->Widget());
+    }
+    if (child->AcceptsControls()) ArrangeTabOrder(child, created, chain);
+  }
+}
+
+}  // namespace
+
+void RegisterFormClasses() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    RegisterClass<TPanel>("TPanel");
+    RegisterClass<TGroupBox>("TGroupBox");
+    RegisterClass<TLabel>("TLabel");
+    RegisterClass<TRadioButton>("TRadioButton");
+    RegisterClass<TSpeedButton>("TSpeedButton");
+    RegisterClass<TMemo>("TMemo");
+    RegisterDBClasses();
+  });
+}
+
+void GuardedCall(const std::function<void()>& Handler) {
+  try {
+    Handler();
+  } catch (const std::exception& error) {
+    Application->ShowException(&error);
+  } catch (...) {
+    const Exception unknown("Erro desconhecido");
+    Application->ShowException(&unknown);
+  }
+}
+
+TForm::TForm(TComponent* AOwner) : TComponent(AOwner), widget_(new TFormWidget(this)) {
+  look::RegisterClassicFonts();
+}
+
+TForm::~TForm() {
+  Application->FormDestroyed(this);
+  DestroyComponents();
+  delete widget_;
+}
+
+std::string TForm::ClassName() const { return class_name_; }
+
+void TForm::SetCaption(std::string Value) {
+  caption_ = std::move(Value);
+  widget_->setWindowTitle(QString::fromStdString(caption_));
+}
+
+void TForm::Show() {
+  widget_->show();
+  widget_->raise();
+  widget_->activateWindow();
+}
+
+void TForm::Hide() { widget_->hide(); }
+
+void TForm::Close() { widget_->close(); }
+
+bool TForm::Visible() const { return widget_->isVisible(); }
+
+void TForm::WidgetClosed() {
+  if (Application->MainForm() == this && Application->Running()) Application->Terminate();
+}
+
+void TForm::FirstShown() {
+  shown_once_ = true;
+  QTimer::singleShot(0, widget_, [this] {
+    if (on_activate_) on_activate_(this);
+  });
+}
+
+void TForm::FitOuterSize() {
+  if (outer_size_fitted_ || design_.ClientWidth || design_.ClientHeight) return;
+  if (!design_.Width && !design_.Height) return;
+  QWindow* window = widget_->windowHandle();
+  if (window == nullptr) return;
+  const QMargins margins = window->frameMargins();
+  if (margins.isNull()) return;
+  outer_size_fitted_ = true;
+  const int width = design_.Width ? static_cast<int>(std::lround(*design_.Width * scale_))
+                                  : widget_->width() + margins.left() + margins.right();
+  const int height = design_.Height ? static_cast<int>(std::lround(*design_.Height * scale_))
+                                    : widget_->height() + margins.top() + margins.bottom();
+  widget_->resize(width - margins.left() - margins.right(),
+                  height - margins.top() - margins.bottom());
+}
+
+void TForm::ReadProperty(const std::string& Property, const TPropertyValue& Value) {
+  if (Property == "Left") {
+    design_.Left = Value.AsInteger(Property);
+  } else if (Property == "Top") {
+    design_.Top = Value.AsInteger(Property);
+  } else if (Property == "Width") {
+    design_.Width = Value.AsInteger(Property);
+  } else if (Property == "Height") {
+    design_.Height = Value.AsInteger(Property);
+  } else if (Property == "ClientWidth") {
+    design_.ClientWidth = Value.AsInteger(Property);
+  } else if (Property == "ClientHeight") {
+    design_.ClientHeight = Value.AsInteger(Property);
+  } else if (Property == "Caption") {
+    SetCaption(Value.AsString(Property));
+  } else if (Property == "Color") {
+    look::ColorOf(Property, Value);
+    design_.Color = Value;
+  } else if (Property == "Font.Color") {
+    look::ColorOf(Property, Value);
+    design_.FontColor = Value;
+  } else if (Property == "Font.Height") {
+    design_.FontHeight = Value.AsInteger(Property);
+    if (design_.FontHeight == 0) throw EReadError("Font.Height não pode ser 0");
+  } else if (Property == "Font.Size") {
+    design_.FontSize = Value.AsInteger(Property);
+    if (*design_.FontSize <= 0) throw EReadError("Font.Size deve ser positivo");
+  } else if (Property == "Font.Name") {
+    design_.FontName = Value.AsString(Property);
+  } else if (Property == "Font.Style") {
+    design_.FontStyle = Value.AsSet(Property);
+    look::FontOf(design_.FontName, -11, design_.FontStyle, 96);
+  } else if (Property == "Font.Charset") {
+    if (Value.Kind != TPropertyValue::TKind::Integer) Value.AsIdentifier(Property);
+  } else if (Property == "PixelsPerInch") {
+    pixels_per_inch_ = Value.AsInteger(Property);
+    if (pixels_per_inch_ <= 0) throw EReadError("PixelsPerInch deve ser positivo");
+  } else if (Property == "TextHeight") {
+    Value.AsInteger(Property);
+  } else if (Property == "OldCreateOrder" || Property == "Scaled") {
+    Value.AsBoolean(Property);
+  } else if (Property == "BorderIcons") {
+    design_.SystemMenu = design_.Minimize = design_.Maximize = false;
+    for (const std::string& icon : Value.AsSet(Property)) {
+      if (icon == "biSystemMenu") {
+        design_.SystemMenu = true;
+      } else if (icon == "biMinimize") {
+        design_.Minimize = true;
+      } else if (icon == "biMaximize") {
+        design_.Maximize = true;
+      } else if (icon != "biHelp") {
+        throw EReadError("Valor desconhecido em BorderIcons: " + icon);
+      }
+    }
+  } else {
+    TComponent::ReadProperty(Property, Value);
+  }
+}
+
+void TForm::SetEvent(const std::string& Event, TNotifyEvent Handler) {
+  if (Event == "OnActivate") {
+    on_activate_ = std::move(Handler);
+  } else {
+    TComponent::SetEvent(Event, std::move(Handler));
+  }
+}
+
+void TForm::ApplyFormProperties() {
+  scale_ = static_cast<double>(ScreenPixelsPerInch()) / pixels_per_inch_;
+  const int font_height =
+      design_.FontSize ? -(*design_.FontSize * pixels_per_inch_ + 36) / 72 : design_.FontHeight;
+  widget_->setFont(
+      look::FontOf(design_.FontName, font_height, design_.FontStyle, pixels_per_inch_));
+
+  QPalette palette = widget_->palette();
+  if (design_.Color) {
+    palette.setColor(QPalette::Window, look::ColorOf("Color", *design_.Color));
+    widget_->setAutoFillBackground(true);
+  }
+  if (design_.FontColor) {
+    const QColor color = look::ColorOf("Font.Color", *design_.FontColor);
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+      palette.setColor(QPalette::Active, role, color);
+      palette.setColor(QPalette::Inactive, role, color);
+    }
+  }
+  widget_->setPalette(palette);
+
+  Qt::WindowFlags flags = Qt::Window;
+  if (!design_.SystemMenu) {
+    flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+  } else if (!design_.Minimize || !design_.Maximize) {
+    flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+             Qt::WindowCloseButtonHint;
+    if (design_.Minimize) flags |= Qt::WindowMinimizeButtonHint;
+    if (design_.Maximize) flags |= Qt::WindowMaximizeButtonHint;
+  }
+  widget_->setWindowFlags(flags);
+
+  auto scaled = [this](int value) { return static_cast<int>(std::lround(value * scale_)); };
+  if (design_.Left || design_.Top) widget_->move(design_.Left.value_or(0), design_.Top.value_or(0));
+  const QSize current = widget_->size();
+  const int width = design_.ClientWidth ? scaled(*design_.ClientWidth)
+                    : design_.Width     ? scaled(*design_.Width)
+                                        : current.width();
+  const int height = design_.ClientHeight ? scaled(*design_.ClientHeight)
+                     : design_.Height     ? scaled(*design_.Height)
+                                          : current.height();
+  widget_->resize(width, height);
+}
+
+void TForm::ReadLayoutResource(const std::string& ResourcePath, std::vector<TBinding> Bindings) {
+  QFile file(QString::fromStdString(ResourcePath));
+  if (!file.open(QIODevice::ReadOnly)) {
+    throw EReadError("Não foi possível abrir o layout " + ResourcePath + ": " +
+                     file.errorString().toStdString());
+  }
+  const QByteArray text = file.readAll();
+  ReadLayoutText(text.toStdString(), ResourcePath, std::move(Bindings));
+}
+
+void TForm::ReadLayoutText(const std::string& Text, const std::string& FileName,
+                           std::vector<TBinding> Bindings) {
+  RegisterFormClasses();
+  const TLayoutObject root = ParseLayout(Text, FileName);
+  std::map<std::string, TNotifyEvent> handlers;
+  for (const TBinding& binding : Bindings) {
+    if (binding.Handler) handlers[binding.Name] = binding.Handler;
+  }
+
+  class_name_ = root.ClassName;
+  SetName(root.Name);
+  widget_->setObjectName(QString::fromStdString(root.Name));
+  TLayoutReader reader(*this, FileName, handlers);
+  reader.ReadProperties(*this, root);
+  reader.ReadChildren(*this, root);
+  ApplyFormProperties();
+
+  for (TComponent* component : reader.Created()) component->Loaded();
+
+  std::vector<QWidget*> chain;
+  ArrangeTabOrder(this, reader.Created(), chain);
+  for (std::size_t i = 1; i < chain.size(); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
+
+  for (const TBinding& binding : Bindings) {
+    if (!binding.Assign) continue;
+    TComponent* component = FindComponent(binding.Name);
+    if (component == nullptr) {
+      throw EReadError(FileName + ": o membro publicado " + binding.Name +
+                       " não tem componente com esse nome no layout");
+    }
+    if (!binding.Assign(component)) {
+      throw EReadError(FileName + ": o componente " + binding.Name + " é " +
+                       component->ClassName() + ", que não serve ao membro publicado " +
+                       binding.Name + " (" + TypeName(binding.MemberType) + ")");
+    }
+  }
+}
+
+}  // namespace vcl

@@ -1,0 +1,131 @@
+// The classic look: Windows style, the classic grey palette, "MS Sans Serif".
+#include "Look.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFontDatabase>
+#include <QPalette>
+#include <QStyle>
+#include <QStyleFactory>
+#include <cstdlib>
+#include <map>
+#include <mutex>
+
+#include "vcl/SysUtils.h"
+#include "vcl/Testing.h"
+
+namespace vcl::look {
+namespace {
+
+const char* const kClassicFontFile = "/usr/share/wine/fonts/ms_sans_serif.ttf";
+
+QPalette ClassicPalette() {
+  const QColor face(0xD4, 0xD0, 0xC8);
+  const QColor white(0xFF, 0xFF, 0xFF);
+  const QColor gray(0x80, 0x80, 0x80);
+  const QColor shadow(0x40, 0x40, 0x40);
+  const QColor highlight(0x0A, 0x24, 0x6A);
+  QPalette palette(Qt::black, face, white, gray, gray, Qt::black, white);
+  palette.setColor(QPalette::Window, face);
+  palette.setColor(QPalette::Button, face);
+  palette.setColor(QPalette::Light, white);
+  palette.setColor(QPalette::Midlight, face);
+  palette.setColor(QPalette::Mid, gray);
+  palette.setColor(QPalette::Dark, gray);
+  palette.setColor(QPalette::Shadow, shadow);
+  palette.setColor(QPalette::Base, white);
+  palette.setColor(QPalette::AlternateBase, face);
+  palette.setColor(QPalette::Text, Qt::black);
+  palette.setColor(QPalette::WindowText, Qt::black);
+  palette.setColor(QPalette::ButtonText, Qt::black);
+  palette.setColor(QPalette::Highlight, highlight);
+  palette.setColor(QPalette::HighlightedText, white);
+  palette.setColor(QPalette::ToolTipBase, QColor(0xFF, 0xFF, 0xE1));
+  palette.setColor(QPalette::ToolTipText, Qt::black);
+  for (QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText}) {
+    palette.setColor(QPalette::Disabled, role, gray);
+  }
+  palette.setColor(QPalette::Disabled, QPalette::Base, face);
+  return palette;
+}
+
+}  // namespace
+
+void RegisterClassicFonts() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+#ifndef _WIN32
+    if (QFile::exists(kClassicFontFile)) QFontDatabase::addApplicationFont(kClassicFontFile);
+#endif
+  });
+}
+
+void ApplyClassicLook() {
+  RegisterClassicFonts();
+#ifndef _WIN32
+  if (QStyle* style = QStyleFactory::create("windows")) QApplication::setStyle(style);
+  QApplication::setPalette(ClassicPalette());
+#endif
+  QApplication::setFont(FontOf("MS Sans Serif", -11, {}, 96));
+}
+
+QColor ColorOf(const std::string& Property, const TPropertyValue& Value) {
+  if (Value.Kind == TPropertyValue::TKind::Integer) {
+    const auto bgr = static_cast<std::uint32_t>(Value.Integer);
+    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+  }
+  const std::string& name = Value.AsIdentifier(Property);
+  static const std::map<std::string, QPalette::ColorRole> kSystem = {
+      {"clBtnFace", QPalette::Button},        {"clWindow", QPalette::Base},
+      {"clWindowText", QPalette::WindowText}, {"clBtnText", QPalette::ButtonText},
+      {"clHighlight", QPalette::Highlight},   {"clHighlightText", QPalette::HighlightedText},
+      {"clBtnShadow", QPalette::Dark},        {"clBtnHighlight", QPalette::Light},
+      {"cl3DDkShadow", QPalette::Shadow},     {"cl3DLight", QPalette::Midlight},
+      {"clInfoBk", QPalette::ToolTipBase},    {"clInfoText", QPalette::ToolTipText},
+      {"clMenu", QPalette::Window},           {"clMenuText", QPalette::WindowText},
+  };
+  static const std::map<std::string, QColor> kFixed = {
+      {"clBlack", QColor(0, 0, 0)},        {"clMaroon", QColor(128, 0, 0)},
+      {"clGreen", QColor(0, 128, 0)},      {"clOlive", QColor(128, 128, 0)},
+      {"clNavy", QColor(0, 0, 128)},       {"clPurple", QColor(128, 0, 128)},
+      {"clTeal", QColor(0, 128, 128)},     {"clGray", QColor(128, 128, 128)},
+      {"clSilver", QColor(192, 192, 192)}, {"clRed", QColor(255, 0, 0)},
+      {"clLime", QColor(0, 255, 0)},       {"clYellow", QColor(255, 255, 0)},
+      {"clBlue", QColor(0, 0, 255)},       {"clFuchsia", QColor(255, 0, 255)},
+      {"clAqua", QColor(0, 255, 255)},     {"clWhite", QColor(255, 255, 255)},
+  };
+  if (auto found = kSystem.find(name); found != kSystem.end()) {
+    return QApplication::palette().color(QPalette::Active, found->second);
+  }
+  if (auto found = kFixed.find(name); found != kFixed.end()) return found->second;
+  if (name == "clGrayText")
+    return QApplication::palette().color(QPalette::Disabled, QPalette::Text);
+  throw EReadError("Cor desconhecida em " + Property + ": " + name);
+}
+
+QFont FontOf(const std::string& Name, int Height, const std::vector<std::string>& Style,
+             int DesignPixelsPerInch) {
+  RegisterClassicFonts();
+  QFont font(QString::fromStdString(Name));
+  font.setStyleHint(QFont::SansSerif);
+  const int design = Height < 0 ? -Height : Height;
+  const int screen = ScreenPixelsPerInch();
+  const int pixels = (design * screen + DesignPixelsPerInch / 2) / DesignPixelsPerInch;
+  font.setPixelSize(pixels > 0 ? pixels : 1);
+  for (const std::string& item : Style) {
+    if (item == "fsBold") {
+      font.setBold(true);
+    } else if (item == "fsItalic") {
+      font.setItalic(true);
+    } else if (item == "fsUnderline") {
+      font.setUnderline(true);
+    } else if (item == "fsStrikeOut") {
+      font.setStrikeOut(true);
+    } else {
+      throw EReadError("Estilo de fonte desconhecido: " + item);
+    }
+  }
+  return font;
+}
+
+}  // namespace vcl::look
