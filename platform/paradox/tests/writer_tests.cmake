@@ -1,6 +1,7 @@
 # Code page and writer tests.
 project_add_test(codepage_test codepage_test.cpp LIBS paradox::paradox)
 project_add_test(writer_test writer_test.cpp LIBS paradox::paradox)
+project_add_test(writer_roundtrip_test writer_roundtrip_test.cpp LIBS paradox::paradox)
 
 # Cross-check against Debian's pxlib, a test-only dependency; skipped when absent.
 find_package(PkgConfig QUIET)
