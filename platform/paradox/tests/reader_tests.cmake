@@ -2,3 +2,4 @@
 project_add_test(reader_samples_test reader_samples_test.cpp LIBS paradox::paradox)
 project_add_test(reader_generated_test reader_generated_test.cpp LIBS paradox::paradox)
 project_add_test(reader_faults_test reader_faults_test.cpp LIBS paradox::paradox)
+project_add_test(reader_writer_test reader_writer_test.cpp LIBS paradox::paradox)
