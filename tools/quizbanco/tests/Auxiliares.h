@@ -1,0 +1,65 @@
+// Test helpers: a scratch folder, a sound bank to break, the bank's tables
+// written field by field with the Paradox writer, and the command's output.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "paradox/Types.h"
+#include "quizbanco/Banco.h"
+#include "quizbanco/Perfil.h"
+
+namespace quizbanco::teste {
+
+// A fresh folder, removed with everything in it when the object goes.
+class Pasta {
+ public:
+  Pasta();
+  ~Pasta();
+  Pasta(const Pasta&) = delete;
+  Pasta& operator=(const Pasta&) = delete;
+  const std::filesystem::path& Caminho() const { return caminho_; }
+  std::string operator/(const std::string& Nome) const { return (caminho_ / Nome).string(); }
+
+ private:
+  std::filesystem::path caminho_;
+};
+
+const Perfil& Kestrova();
+const Perfil& Orlisk();
+
+// A sound bank of the profile: question q has the text "Pergunta q", the
+// alternatives "q A" to "q D", the correct letter A, B, C, D in turn and the
+// suggestion "Sugestão q"; in Kestrova every third question has
+// NumAlternativas 2 and a second suggestion.
+std::vector<Questao> BancoCorreto(const Perfil& P);
+
+// A table as the writer takes it.
+struct TabelaCrua {
+  std::vector<paradox::Field> Campos;
+  std::vector<std::vector<paradox::Value>> Linhas;
+};
+
+// The profile's two tables for these rows, with the program's columns.
+TabelaCrua CruaPerguntas(const Perfil& P, const Tabelas& T);
+TabelaCrua CruaAlternativas(const Tabelas& T);
+
+// Writes the table as a Paradox 7.x table, code page 1252.
+void Gravar(const std::string& Caminho, const TabelaCrua& T, int Versao = 7);
+
+// Every field and every value of the table at that path.
+TabelaCrua Ler(const std::string& Caminho);
+
+// The command's exit status and output.
+struct Resultado {
+  int Status;
+  std::string Saida;
+  std::string Erros;
+};
+Resultado Rodar(const std::vector<std::string>& Args);
+
+std::string LerArquivo(const std::string& Caminho);
+void GravarArquivo(const std::string& Caminho, const std::string& Texto);
+
+}  // namespace quizbanco::teste

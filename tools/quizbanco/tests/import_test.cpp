@@ -1,0 +1,293 @@
+// quizbanco export and import: round trips through both text forms, the
+// refusals of import, and that a refused or failed import leaves the tables
+// it would replace untouched.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "Auxiliares.h"
+#include "paradox/Reader.h"
+#include "quizbanco/Texto.h"
+
+namespace quizbanco::teste {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A bank with texts that need escaping in both forms, accents, a blank
+// NumAlternativas and a second suggestion where NumAlternativas is not 2.
+Tabelas BancoDificil(const Perfil& P) {
+  std::vector<Questao> b = BancoCorreto(P);
+  b[0].Pergunta = "Tab\taqui, nova\nlinha e barra \\ no meio?";
+  b[1].Alternativas[2] = "GIFT: ~ = # { } e mais : \\n literal";
+  b[2].Sugestao = "Acentuação: ç ã õ é ü — “aspas” 50€";
+  b[3].NumAlternativas = std::nullopt;
+  b[4].NumAlternativas = 7;
+  if (P.SegundaSugestao) {
+    b[4].Sugestao1 = "Lida nunca: NumAlternativas não é 2";
+    b[5].Sugestao1 = "Segunda com # e {chaves}";
+  }
+  b[6].Sugestao = "";
+  return ParaTabelas(P, b);
+}
+
+struct CasoIda {
+  const char* Perfil;
+  const char* Formato;
+  int Versao;
+};
+
+class RoundTripTest : public ::testing::TestWithParam<CasoIda> {};
+
+TEST_P(RoundTripTest, ExportThenImportGivesTheSameRows) {
+  const Perfil& p = *AchaPerfil(GetParam().Perfil);
+  Pasta original, copia, texto;
+  Tabelas t = BancoDificil(p);
+  Gravar(original / p.TabelaPerguntas, CruaPerguntas(p, t), GetParam().Versao);
+  Gravar(original / p.TabelaAlternativas, CruaAlternativas(t), GetParam().Versao);
+
+  std::string arquivo = texto / (std::string("banco.") + GetParam().Formato);
+  Resultado r = Rodar({"export", "--perfil", p.Chave, original.Caminho().string(), arquivo});
+  ASSERT_EQ(r.Status, 0) << r.Erros;
+  r = Rodar({"import", "--perfil", p.Chave, "--versao", std::to_string(GetParam().Versao),
+             arquivo, copia.Caminho().string()});
+  ASSERT_EQ(r.Status, 0) << r.Erros;
+
+  for (const char* nome : {p.TabelaPerguntas, p.TabelaAlternativas}) {
+    TabelaCrua a = Ler(original / nome);
+    TabelaCrua b = Ler(copia / nome);
+    EXPECT_EQ(a.Campos, b.Campos) << nome;
+    EXPECT_EQ(a.Linhas, b.Linhas) << nome;
+    EXPECT_EQ(paradox::Table::Open(copia / nome).VersionByte(), GetParam().Versao == 4 ? 9 : 12);
+  }
+  // And the second export reproduces the first byte for byte.
+  r = Rodar({"export", "--perfil", p.Chave, "--formato", GetParam().Formato,
+             copia.Caminho().string(), "-"});
+  EXPECT_EQ(r.Saida, LerArquivo(arquivo));
+}
+
+INSTANTIATE_TEST_SUITE_P(Formas, RoundTripTest,
+                         ::testing::Values(CasoIda{"kestrova", "tsv", 7},
+                                           CasoIda{"kestrova", "gift", 4},
+                                           CasoIda{"orlisk", "tsv", 4},
+                                           CasoIda{"orlisk", "gift", 7}),
+                         [](const ::testing::TestParamInfo<CasoIda>& I) {
+                           return std::string(I.param.Perfil) + "_" + I.param.Formato;
+                         });
+
+TEST(RoundTripTest, SampleTextBanksComeBackByteForByte) {
+  for (const Perfil& p : Perfis()) {
+    Pasta pasta;
+    std::string tsv = std::string(QUIZBANCO_BANKS_DIR) + "/" + p.Chave + ".tsv";
+    ASSERT_EQ(Rodar({"import", "--perfil", p.Chave, tsv, pasta.Caminho().string()}).Status, 0);
+    Resultado r = Rodar({"export", "--perfil", p.Chave, pasta.Caminho().string(), "-"});
+    EXPECT_EQ(r.Saida, LerArquivo(tsv)) << p.Chave;
+  }
+}
+
+TEST(ImportTest, WritesTheProgramsColumnsInQuestionOrder) {
+  const Perfil& p = Kestrova();
+  std::vector<Questao> b = BancoCorreto(p);
+  std::reverse(b.begin(), b.end());
+  Pasta pasta;
+  GravarArquivo(pasta / "b.tsv", EscreverTsv(p, b));
+  ASSERT_EQ(Rodar({"import", "--perfil", "kestrova", pasta / "b.tsv", pasta / "saida"}).Status, 0);
+
+  paradox::Table q = paradox::Table::Open(pasta / "saida/Kestrova1.db");
+  using paradox::FieldType;
+  EXPECT_EQ(q.Fields(), (std::vector<paradox::Field>{{"Controle", FieldType::Short, 2},
+                                                      {"Pergunta", FieldType::Alpha, 255},
+                                                      {"RespostaCorreta", FieldType::Alpha, 1},
+                                                      {"RespostaUser", FieldType::Alpha, 1},
+                                                      {"NumAlternativas", FieldType::Short, 2},
+                                                      {"Sugestao", FieldType::Alpha, 255},
+                                                      {"Sugestao1", FieldType::Alpha, 255}}));
+  EXPECT_EQ(q.CodePage(), 1252);
+  EXPECT_EQ(q.FileType(), 2);  // unkeyed
+  ASSERT_EQ(q.RowCount(), 40u);
+  for (std::size_t r = 0; r < 40; ++r) EXPECT_EQ(q.GetInteger(r, 0), static_cast<int>(r) + 1);
+  EXPECT_TRUE(q.IsBlank(0, 3));
+
+  paradox::Table a = paradox::Table::Open(pasta / "saida/Kestrova2.db");
+  ASSERT_EQ(a.RowCount(), 160u);
+  EXPECT_EQ(a.GetInteger(5, 0), 2);
+  EXPECT_EQ(a.GetText(5, 1), "B");
+  EXPECT_EQ(a.GetText(5, 2), "2 B");
+}
+
+struct CasoRecusa {
+  const char* Nome;
+  std::function<void(std::vector<Questao>&)> Estragar;
+  const char* Erros;
+};
+
+void PrintTo(const CasoRecusa& C, std::ostream* Os) { *Os << C.Nome; }
+
+class ImportRefusalTest : public ::testing::TestWithParam<CasoRecusa> {};
+
+// Each refusal leaves a bank that is already there exactly as it was, even
+// with --substituir.
+TEST_P(ImportRefusalTest, RefusesWithLineAndLeavesTheTablesAlone) {
+  const Perfil& p = Kestrova();
+  Pasta pasta;
+  GravarArquivo(pasta / "bom.tsv", EscreverTsv(p, BancoCorreto(p)));
+  ASSERT_EQ(Rodar({"import", "--perfil", "kestrova", pasta / "bom.tsv", pasta / "banco"}).Status,
+            0);
+  std::string antes1 = LerArquivo(pasta / "banco/Kestrova1.db");
+  std::string antes2 = LerArquivo(pasta / "banco/Kestrova2.db");
+
+  std::vector<Questao> b = BancoCorreto(p);
+  GetParam().Estragar(b);
+  GravarArquivo(pasta / "ruim.tsv", EscreverTsv(p, b));
+  Resultado r = Rodar(
+      {"import", "--perfil", "kestrova", "--substituir", pasta / "ruim.tsv", pasta / "banco"});
+  EXPECT_EQ(r.Status, 1);
+  std::string erros = GetParam().Erros;
+  for (std::size_t at; (at = erros.find("%s")) != std::string::npos;)
+    erros.replace(at, 2, pasta / "ruim.tsv");
+  EXPECT_EQ(r.Erros, erros);
+  EXPECT_EQ(LerArquivo(pasta / "banco/Kestrova1.db"), antes1);
+  EXPECT_EQ(LerArquivo(pasta / "banco/Kestrova2.db"), antes2);
+  EXPECT_EQ(std::distance(fs::directory_iterator(pasta / "banco"), fs::directory_iterator()), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Recusas, ImportRefusalTest,
+    ::testing::Values(
+        CasoRecusa{"WrongLetter", [](auto& B) { B[2].RespostaCorreta = "E"; },
+                   "%s, linha 4, coluna RespostaCorreta: a letra correta \"E\" não é A, B, C nem "
+                   "D\nImportação cancelada (1 problema); nenhuma tabela foi gravada.\n"},
+        CasoRecusa{"EmptyAlternativeAndQuestion",
+                   [](auto& B) {
+                     B[0].Alternativas[2] = "";
+                     B[9].Pergunta = "";
+                   },
+                   "%s, linha 2, coluna C: alternativa vazia\n"
+                   "%s, linha 11, coluna Pergunta: pergunta vazia\n"
+                   "Importação cancelada (2 problemas); nenhuma tabela foi gravada.\n"},
+        CasoRecusa{"RepeatedAndMissingNumber", [](auto& B) { B[39].Controle = 1; },
+                   "%s, linha 41, coluna Controle: a questão 1 aparece de novo (já está na "
+                   "linha 2)\n"
+                   "%s, coluna Controle: falta a questão 40\n"
+                   "Importação cancelada (2 problemas); nenhuma tabela foi gravada.\n"},
+        CasoRecusa{"SecondSuggestionMissing", [](auto& B) { B[2].Sugestao1 = ""; },
+                   "%s, linha 4, coluna Sugestao1: NumAlternativas é 2, mas a segunda sugestão "
+                   "está vazia\nImportação cancelada (1 problema); nenhuma tabela foi gravada.\n"},
+        CasoRecusa{"TooLong", [](auto& B) { B[1].Alternativas[3] = std::string(256, 'x'); },
+                   "%s, linha 3, coluna D: texto de 256 caracteres; a coluna guarda 255\n"
+                   "Importação cancelada (1 problema); nenhuma tabela foi gravada.\n"},
+        CasoRecusa{"OutsideCodePage1252",
+                   [](auto& B) {
+                     B[4].Sugestao = "Ver a seta → aqui";
+                     B[5].Alternativas[0] = "Łódź";
+                   },
+                   "%s, linha 6, coluna Sugestao: o caractere \"→\" não existe na página de "
+                   "código 1252 (Windows ocidental)\n"
+                   "%s, linha 7, coluna A: o caractere \"Ł\" não existe na página de código "
+                   "1252 (Windows ocidental)\n"
+                   "Importação cancelada (2 problemas); nenhuma tabela foi gravada.\n"}),
+    [](const ::testing::TestParamInfo<CasoRecusa>& I) { return std::string(I.param.Nome); });
+
+TEST(ImportTest, FormatErrorNamesTheLine) {
+  Pasta pasta;
+  GravarArquivo(pasta / "b.gift", "::Q1:: P {=a ~b ~c ~d}\n\n\n::Q2:: P {=a ~b}\n");
+  Resultado r = Rodar({"import", "--perfil", "orlisk", pasta / "b.gift", pasta / "banco"});
+  EXPECT_EQ(r.Status, 1);
+  EXPECT_EQ(r.Erros, (pasta / "b.gift") +
+                         ", linha 4: a questão tem 2 respostas; devem ser 4\n"
+                         "Importação cancelada; nenhuma tabela foi gravada.\n");
+  EXPECT_FALSE(fs::exists(pasta / "banco"));
+}
+
+TEST(ImportTest, NeverOverwritesWithoutSubstituir) {
+  const Perfil& p = Orlisk();
+  Pasta pasta;
+  GravarArquivo(pasta / "b.tsv", EscreverTsv(p, BancoCorreto(p)));
+  GravarArquivo(pasta / "Orlisk2.db", "antigo");
+  Resultado r = Rodar({"import", "--perfil", "orlisk", pasta / "b.tsv", pasta.Caminho().string()});
+  EXPECT_EQ(r.Status, 1);
+  EXPECT_EQ(r.Erros, (pasta / "Orlisk2.db") +
+                         ": a tabela já existe (use --substituir para trocá-la)\n"
+                         "Importação cancelada; nenhuma tabela foi gravada.\n");
+  EXPECT_EQ(LerArquivo(pasta / "Orlisk2.db"), "antigo");
+  EXPECT_FALSE(fs::exists(pasta / "Orlisk1.DB"));
+
+  r = Rodar({"import", "--perfil", "orlisk", "--substituir", pasta / "b.tsv",
+             pasta.Caminho().string()});
+  EXPECT_EQ(r.Status, 0) << r.Erros;
+  EXPECT_EQ(paradox::Table::Open(pasta / "Orlisk2.db").RowCount(), 80u);
+}
+
+TEST(ImportTest, FailedWriteLeavesTheOldTablesWhole) {
+  const Perfil& p = Orlisk();
+  Pasta pasta;
+  GravarArquivo(pasta / "b.tsv", EscreverTsv(p, BancoCorreto(p)));
+  GravarArquivo(pasta / "Orlisk1.DB", "antigo 1");
+  GravarArquivo(pasta / "Orlisk2.db", "antigo 2");
+  // The alternative table's temporary file cannot be created: a folder is
+  // in its place. The question table, written first, must not replace the
+  // old one either.
+  fs::create_directory(pasta / ".Orlisk2.db.novo");
+  GravarArquivo(pasta / ".Orlisk2.db.novo/x", "");
+  Resultado r = Rodar({"import", "--perfil", "orlisk", "--substituir", pasta / "b.tsv",
+                       pasta.Caminho().string()});
+  EXPECT_EQ(r.Status, 2);
+  EXPECT_TRUE(r.Erros.starts_with("Não foi possível gravar a tabela: ")) << r.Erros;
+  EXPECT_EQ(LerArquivo(pasta / "Orlisk1.DB"), "antigo 1");
+  EXPECT_EQ(LerArquivo(pasta / "Orlisk2.db"), "antigo 2");
+  EXPECT_FALSE(fs::exists(pasta / ".Orlisk1.DB.novo"));
+}
+
+TEST(ExportTest, RefusesABankThatCheckRejects) {
+  const Perfil& p = Orlisk();
+  Tabelas t = ParaTabelas(p, BancoCorreto(p));
+  t.Alternativas.pop_back();
+  Pasta pasta;
+  Gravar(pasta / "Orlisk1.DB", CruaPerguntas(p, t));
+  Gravar(pasta / "Orlisk2.db", CruaAlternativas(t));
+  Resultado r = Rodar({"export", "--perfil", "orlisk", pasta.Caminho().string(), pasta / "o.tsv"});
+  EXPECT_EQ(r.Status, 1);
+  EXPECT_EQ(r.Erros,
+            "Orlisk2.db, linha 77, coluna Controle: a questão 20 tem 3 alternativas; devem ser 4\n"
+            "Exportação cancelada: o banco tem 1 problema (veja quizbanco check).\n");
+  EXPECT_FALSE(fs::exists(pasta / "o.tsv"));
+}
+
+struct CasoUso {
+  std::vector<std::string> Args;
+  const char* Erro;
+};
+
+class UsageTest : public ::testing::TestWithParam<CasoUso> {};
+
+TEST_P(UsageTest, WrongCommandLinesExitWithTwo) {
+  Resultado r = Rodar(GetParam().Args);
+  EXPECT_EQ(r.Status, 2);
+  EXPECT_EQ(r.Erros, std::string("quizbanco: ") + GetParam().Erro +
+                         "\nUse quizbanco --help para ver o uso.\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Uso, UsageTest,
+    ::testing::Values(
+        CasoUso{{"confere", "x"}, "comando desconhecido \"confere\""},
+        CasoUso{{"check", "x"}, "falta --perfil (kestrova ou orlisk)"},
+        CasoUso{{"check", "--perfil", "outro", "x"},
+                "perfil desconhecido \"outro\"; use kestrova ou orlisk"},
+        CasoUso{{"check", "--perfil", "orlisk"}, "check recebe uma PASTA ou os dois ARQUIVOS do banco"},
+        CasoUso{{"check", "--perfil", "orlisk", "--substituir", "x"}, "opção desconhecida --substituir"},
+        CasoUso{{"import", "--perfil", "orlisk", "--versao", "5", "a", "b"},
+                "versão \"5\" não suportada; use 4 ou 7"},
+        CasoUso{{"export", "--perfil", "orlisk", "--formato", "csv", "a", "b"},
+                "formato desconhecido \"csv\"; use tsv ou gift"},
+        CasoUso{{"import", "--perfil"}, "falta o valor de --perfil"}));
+
+TEST(UsageTest, HelpListsTheCommands) {
+  Resultado r = Rodar({"--help"});
+  EXPECT_EQ(r.Status, 0);
+  for (const char* c : {"quizbanco check", "quizbanco export", "quizbanco import", "--substituir"})
+    EXPECT_NE(r.Saida.find(c), std::string::npos) << c;
+}
+
+}  // namespace
+}  // namespace quizbanco::teste
