@@ -221,7 +221,6 @@ void TForm::SetCaption(std::string Value) {
 
 void TForm::Show() {
   widget_->show();
-  widget_->raise();
   widget_->activateWindow();
 }
 

@@ -349,7 +349,7 @@ class TParser {
     } else if (token_.Kind == TTokenKind::String) {
       value.Kind = TPropertyValue::TKind::String;
       value.Text = ParseConcatenatedString();
-    } else if (token_.Kind == TTokenKind::Identifier) {
+    } else if (token_.Kind == TTokenKind::Identifier && !IsWord("end") && !IsWord("object")) {
       if (IsWord("True") || IsWord("False")) {
         value.Kind = TPropertyValue::TKind::Boolean;
         value.Boolean = IsWord("True");

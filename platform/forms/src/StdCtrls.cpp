@@ -49,6 +49,13 @@ class TLabelWidget : public QLabel {
   bool marks_ = true;
 };
 
+// An option button that a click anywhere on it ticks, as on the classic
+// platform (Qt's own reacts only on the indicator and the text).
+class TRadioWidget : public QRadioButton {
+ protected:
+  bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+};
+
 }  // namespace
 
 TGroupBox::TGroupBox(TComponent* AOwner) : TControl(AOwner, new QGroupBox, false) {}
@@ -87,7 +94,7 @@ void TLabel::AdjustSize() {
   label->resize(metrics.horizontalAdvance(label->text()), metrics.height());
 }
 
-TRadioButton::TRadioButton(TComponent* AOwner) : TControl(AOwner, new QRadioButton, true) {}
+TRadioButton::TRadioButton(TComponent* AOwner) : TControl(AOwner, new TRadioWidget, true) {}
 
 void TRadioButton::ReadProperty(const std::string& Property, const TPropertyValue& Value) {
   if (Property == "Checked") {
