@@ -163,12 +163,6 @@ std::string BcdText(Bytes P, int Decimals) {
   return Text;
 }
 
-bool IsAscii(const char* P, std::size_t Size) {
-  for (std::size_t I = 0; I < Size; ++I)
-    if (static_cast<unsigned char>(P[I]) >= 0x80) return false;
-  return true;
-}
-
 }  // namespace
 
 Table Table::Open(const std::string& Path, const OpenOptions& Options) {
@@ -278,6 +272,13 @@ void Table::Parse(const OpenOptions& Options) {
     throw UnsupportedError(path_, "code page " + std::to_string(CodePage) + " is not supported",
                            CodePageOffset);
   codePage_ = CodePage;
+  for (int Byte = 0x80; Byte <= 0xFF; ++Byte) {
+    const char In = static_cast<char>(Byte);
+    const std::string Utf8 = DecodeToUtf8(std::string_view(&In, 1), codePage_);
+    HighByte& H = high_[Byte - 0x80];
+    H.Size = static_cast<unsigned char>(std::min<std::size_t>(Utf8.size(), sizeof H.Utf8));
+    std::memcpy(H.Utf8, Utf8.data(), H.Size);
+  }
 
   fields_.resize(FieldCount);
   fieldOffsets_.resize(FieldCount);
@@ -458,8 +459,54 @@ std::string Table::GetText(std::size_t Row, int Field) const {
   const void* Nul = std::memchr(P, 0, Size);
   const std::size_t Length =
       Nul ? static_cast<std::size_t>(static_cast<const char*>(Nul) - P) : Size;
-  if (IsAscii(P, Length)) return std::string(P, Length);
-  return DecodeToUtf8(std::string_view(P, Length), codePage_);
+  return Decode(P, Length);
+}
+
+namespace {
+
+// True when the 8 bytes at P are all below 0x80.
+bool AsciiWord(const char* P) {
+  std::uint64_t Word;
+  std::memcpy(&Word, P, sizeof Word);
+  return (Word & 0x8080808080808080u) == 0;
+}
+
+}  // namespace
+
+std::string Table::Decode(const char* Bytes, std::size_t Size) const {
+  std::size_t Length = Size;
+  std::size_t I = 0;
+  for (; I + 8 <= Size; I += 8) {
+    if (AsciiWord(Bytes + I)) continue;
+    for (std::size_t J = I; J < I + 8; ++J) {
+      const auto Byte = static_cast<unsigned char>(Bytes[J]);
+      if (Byte >= 0x80) Length += high_[Byte - 0x80].Size - 1u;
+    }
+  }
+  for (; I < Size; ++I) {
+    const auto Byte = static_cast<unsigned char>(Bytes[I]);
+    if (Byte >= 0x80) Length += high_[Byte - 0x80].Size - 1u;
+  }
+  if (Length == Size) return std::string(Bytes, Size);
+  std::string Text(Length, '\0');
+  char* Out = Text.data();
+  for (I = 0; I < Size;) {
+    if (I + 8 <= Size && AsciiWord(Bytes + I)) {
+      std::memcpy(Out, Bytes + I, 8);
+      Out += 8;
+      I += 8;
+      continue;
+    }
+    const auto Byte = static_cast<unsigned char>(Bytes[I++]);
+    if (Byte < 0x80) {
+      *Out++ = static_cast<char>(Byte);
+    } else {
+      const HighByte& H = high_[Byte - 0x80];
+      std::memcpy(Out, H.Utf8, H.Size);
+      Out += H.Size;
+    }
+  }
+  return Text;
 }
 
 std::string Table::ReadBlob(std::size_t Row, int Field) const {
@@ -560,8 +607,10 @@ Value Table::Get(std::size_t Row, int Field) const {
     case FieldType::Bytes:
       return Value::Bytes(std::string(reinterpret_cast<const char*>(P), F.Size));
     case FieldType::Memo:
-    case FieldType::FormattedMemo:
-      return Value::Text(DecodeToUtf8(ReadBlob(Row, Field), codePage_));
+    case FieldType::FormattedMemo: {
+      const std::string Bytes = ReadBlob(Row, Field);
+      return Value::Text(Decode(Bytes.data(), Bytes.size()));
+    }
     case FieldType::Binary:
     case FieldType::Ole:
     case FieldType::Graphic:

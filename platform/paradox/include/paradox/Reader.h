@@ -1,6 +1,7 @@
 // Read-only access to Paradox tables (.db files of versions 3.0 to 7.x and their .MB blobs).
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -85,6 +86,13 @@ class Table {
   void Parse(const OpenOptions& Options);
   const unsigned char* Cell(std::size_t Row, int Field) const;
   std::string ReadBlob(std::size_t Row, int Field) const;
+  std::string Decode(const char* Bytes, std::size_t Size) const;
+
+  // UTF-8 of the bytes 0x80 to 0xFF in the table's code page.
+  struct HighByte {
+    char Utf8[4];
+    unsigned char Size;
+  };
 
   std::string path_;
   std::string data_;  // the whole .db file
@@ -97,6 +105,7 @@ class Table {
   int codePage_ = 0;
   int keyFields_ = 0;
   int recordSize_ = 0;
+  std::array<HighByte, 128> high_{};
   std::vector<Field> fields_;
   std::vector<int> fieldOffsets_;    // byte offset of each field inside a record
   std::vector<std::uint32_t> rows_;  // file offset of each row's record, chain order
