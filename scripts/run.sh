@@ -14,7 +14,7 @@ ensure_packages
 build="$project_root/build/release"
 configure_and_build "$build"
 
-binary="$build/profiles/$program/$program"
+binary="$build/profiles/$program"
 bank="$build/banks/$program"
 if [ ! -x "$binary" ]; then
   echo "The program $program does not exist yet in this build." >&2

@@ -7,8 +7,8 @@
 # Usage: quiz_keyboard.sh PROGRAM BANK_FOLDER
 set -euo pipefail
 
-program=$1
-bank=$2
+program=$(realpath "$1")
+bank=$(realpath "$2")
 work=$(mktemp -d)
 xvfb_pid=
 program_pid=
@@ -49,13 +49,14 @@ key() {
   sleep 0.4
 }
 
-# Focus starts on the first option button: Space ticks it; Down moves to the
-# next option and ticks it. Alt+P goes on, Alt+R gives the report, Alt+F ends.
+# Focus starts on the first option button: Space ticks the focused one, Down
+# moves the focus to the next. Alt+P goes on, Alt+R gives the report, Alt+F
+# ends.
 for question in 1 2 3 4 5 6 7 8 9; do
   case $question in
     2|4) key Down ;;
-    *) key space ;;
   esac
+  key space
   key alt+p
 done
 key space
