@@ -321,7 +321,7 @@ class TParser {
       property.Name += "." + ExpectIdentifier("uma parte do nome " + property.Name);
     }
     Expect("=", "depois de " + property.Name);
-    property.Value = ParseValue(property.Name);
+    property.Value = ParseValue(property.Name, property.Line);
     return property;
   }
 
@@ -339,7 +339,7 @@ class TParser {
     return text;
   }
 
-  TPropertyValue ParseValue(const std::string& property) {
+  TPropertyValue ParseValue(const std::string& property, int property_line) {
     TPropertyValue value;
     const int line = token_.Line;
     if (token_.Kind == TTokenKind::Integer) {
@@ -384,7 +384,7 @@ class TParser {
     } else if (IsSymbol("{") || IsSymbol("<")) {
       Fail(line, "valores binários e coleções não são suportados (" + property + ")");
     } else {
-      Fail(line, "falta o valor de " + property + ", encontrou-se " + Describe(token_));
+      Fail(property_line, "falta o valor de " + property + ", encontrou-se " + Describe(token_));
     }
     return value;
   }
