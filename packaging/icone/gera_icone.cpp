@@ -15,7 +15,7 @@ constexpr int kLado = 32;
 
 struct Desenho {
   std::vector<std::array<std::uint8_t, 3>> Paleta;  // RGB, in file order
-  std::map<char, int> Indice;                      // palette character -> index
+  std::map<char, int> Indice;                       // palette character -> index
   std::vector<std::string> Linhas;                  // kLado rows of kLado characters
 };
 
@@ -40,12 +40,14 @@ Desenho Ler(const std::string& Arquivo) {
     }
     if (linha.size() != kLado) Falhar(Arquivo, n, "a linha do desenho não tem 32 pixels");
     for (char c : linha) {
-      if (c != '.' && !d.Indice.contains(c)) Falhar(Arquivo, n, std::string("cor fora da paleta: ") + c);
+      if (c != '.' && !d.Indice.contains(c))
+        Falhar(Arquivo, n, std::string("cor fora da paleta: ") + c);
     }
     d.Linhas.push_back(linha);
   }
   if (d.Paleta.size() != 16) throw std::runtime_error(Arquivo + ": a paleta deve ter 16 cores");
-  if (d.Linhas.size() != kLado) throw std::runtime_error(Arquivo + ": o desenho deve ter 32 linhas");
+  if (d.Linhas.size() != kLado)
+    throw std::runtime_error(Arquivo + ": o desenho deve ter 32 linhas");
   return d;
 }
 
@@ -141,7 +143,10 @@ std::string Ico(const Desenho& D) {
   }
   for (int y = kLado - 1; y >= 0; --y) {
     for (int x = 0; x < kLado; x += 2) {
-      auto idx = [&](int X) { char c = D.Linhas[y][X]; return c == '.' ? 0 : D.Indice.at(c); };
+      auto idx = [&](int X) {
+        char c = D.Linhas[y][X];
+        return c == '.' ? 0 : D.Indice.at(c);
+      };
       bmp += static_cast<char>((idx(x) << 4) | idx(x + 1));
     }
   }

@@ -23,7 +23,7 @@ struct Ligacao {
 
 // The bindings of the program's window, in its layout's order.
 std::vector<Ligacao> LigacoesPerguntas(const Perfil& P) {
-  std::vector<Ligacao> l = {{"Controle", 0},     {"Pergunta", 255},       {"RespostaCorreta", 1},
+  std::vector<Ligacao> l = {{"Controle", 0},     {"Pergunta", 255},      {"RespostaCorreta", 1},
                             {"RespostaUser", 1}, {"NumAlternativas", 0}, {"Sugestao", 255}};
   if (P.SegundaSugestao) l.push_back({"Sugestao1", 255});
   return l;
@@ -171,8 +171,7 @@ void GravarTabelas(const Perfil& P, const Tabelas& T, const std::string& Pasta,
   if (!Opcoes.Substituir) {
     for (const fs::path& d : destinos) {
       if (fs::exists(d, ec)) {
-        throw ErroJaExiste(d.string() +
-                           ": a tabela já existe (use --substituir para trocá-la)");
+        throw ErroJaExiste(d.string() + ": a tabela já existe (use --substituir para trocá-la)");
       }
     }
   }
@@ -184,8 +183,10 @@ void GravarTabelas(const Perfil& P, const Tabelas& T, const std::string& Pasta,
   std::vector<std::vector<paradox::Value>> perguntas;
   for (const LinhaPergunta& L : T.Perguntas) {
     std::vector<paradox::Value> v = {
-        paradox::Value::Integer(L.Controle), ValorTexto(L.Pergunta),
-        ValorTexto(L.RespostaCorreta),       ValorTexto(L.RespostaUser),
+        paradox::Value::Integer(L.Controle),
+        ValorTexto(L.Pergunta),
+        ValorTexto(L.RespostaCorreta),
+        ValorTexto(L.RespostaUser),
         L.NumAlternativas ? paradox::Value::Integer(*L.NumAlternativas) : paradox::Value::Blank(),
         ValorTexto(L.Sugestao)};
     if (P.SegundaSugestao) v.push_back(ValorTexto(L.Sugestao1));
@@ -193,8 +194,8 @@ void GravarTabelas(const Perfil& P, const Tabelas& T, const std::string& Pasta,
   }
   std::vector<std::vector<paradox::Value>> alternativas;
   for (const LinhaAlternativa& L : T.Alternativas) {
-    alternativas.push_back({paradox::Value::Integer(L.Controle), ValorTexto(L.Alternativa),
-                            ValorTexto(L.Descricao)});
+    alternativas.push_back(
+        {paradox::Value::Integer(L.Controle), ValorTexto(L.Alternativa), ValorTexto(L.Descricao)});
   }
 
   paradox::WriteOptions w;
@@ -203,8 +204,7 @@ void GravarTabelas(const Perfil& P, const Tabelas& T, const std::string& Pasta,
   w.Keyed = false;
   Temporario temps[2] = {Temporario(destinos[0]), Temporario(destinos[1])};
   paradox::WriteTable(temps[0].Caminho().string(), Campos(LigacoesPerguntas(P)), perguntas, w);
-  paradox::WriteTable(temps[1].Caminho().string(), Campos(kLigacoesAlternativas), alternativas,
-                      w);
+  paradox::WriteTable(temps[1].Caminho().string(), Campos(kLigacoesAlternativas), alternativas, w);
   for (int i = 0; i < 2; ++i) {
     fs::rename(temps[i].Caminho(), destinos[i], ec);
     if (ec) {

@@ -71,8 +71,7 @@ void VerificarPerguntas(const Perfil& P, const std::string& Tabela,
     int linha = Numero(i);
     if (!NoIntervalo(P, L.Controle)) {
       c.Add(linha, "Controle",
-            "a questão " + std::to_string(L.Controle) + " está fora do intervalo " +
-                Intervalo(P));
+            "a questão " + std::to_string(L.Controle) + " está fora do intervalo " + Intervalo(P));
     } else if (auto [it, nova] = primeira.emplace(L.Controle, linha); !nova) {
       c.Add(linha, "Controle",
             "a questão " + std::to_string(L.Controle) + " aparece de novo (já está na linha " +
@@ -110,8 +109,8 @@ void VerificarAlternativas(const Perfil& P, const std::vector<LinhaAlternativa>&
     int linha = static_cast<int>(i) + 1;
     if (!NoIntervalo(P, L.Controle)) {
       c.Add(linha, "Controle",
-            "a alternativa é da questão " + std::to_string(L.Controle) +
-                ", fora do intervalo " + Intervalo(P));
+            "a alternativa é da questão " + std::to_string(L.Controle) + ", fora do intervalo " +
+                Intervalo(P));
     } else {
       std::vector<int>& rows = porQuestao[L.Controle];
       rows.push_back(linha);
@@ -195,7 +194,8 @@ Tabelas ParaTabelas(const Perfil& P, const std::vector<Questao>& Questoes) {
   for (const Questao& Q : Questoes) {
     t.Perguntas.push_back({Q.Controle, Q.Pergunta, Q.RespostaCorreta, "", Q.NumAlternativas,
                            Q.Sugestao, P.SegundaSugestao ? Q.Sugestao1 : ""});
-    for (int k = 0; k < 4; ++k) t.Alternativas.push_back({Q.Controle, kLetras[k], Q.Alternativas[k]});
+    for (int k = 0; k < 4; ++k)
+      t.Alternativas.push_back({Q.Controle, kLetras[k], Q.Alternativas[k]});
   }
   return t;
 }

@@ -88,7 +88,8 @@ Argumentos Analisar(const std::vector<std::string>& Args) {
       }
     } else if (s == "--formato") {
       const std::string& v = valor();
-      if (v != "tsv" && v != "gift") throw ErroUso("formato desconhecido \"" + v + "\"; use tsv ou gift");
+      if (v != "tsv" && v != "gift")
+        throw ErroUso("formato desconhecido \"" + v + "\"; use tsv ou gift");
       a.Formato = v;
     } else if (s == "--versao") {
       const std::string& v = valor();
@@ -109,7 +110,8 @@ Argumentos Analisar(const std::vector<std::string>& Args) {
 std::string FormatoDe(const Argumentos& A, const std::string& Arquivo) {
   if (A.Formato) return *A.Formato;
   std::string ext = fs::path(Arquivo).extension().string();
-  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+  std::transform(ext.begin(), ext.end(), ext.begin(),
+                 [](unsigned char c) { return std::tolower(c); });
   return ext == ".gift" ? "gift" : "tsv";
 }
 
@@ -164,8 +166,8 @@ int Export(const Argumentos& A, std::ostream& Out, std::ostream& Err) {
   std::vector<Problema> problemas = LerEVerificar(A, n - 1, linhas);
   if (!problemas.empty()) {
     Listar(problemas, Err);
-    Err << "Exportação cancelada: o banco tem "
-        << Plural(problemas.size(), "problema", "problemas") << " (veja quizbanco check).\n";
+    Err << "Exportação cancelada: o banco tem " << Plural(problemas.size(), "problema", "problemas")
+        << " (veja quizbanco check).\n";
     return kProblemas;
   }
   const std::string& saida = A.Posicionais.back();

@@ -122,8 +122,9 @@ std::string DesescaparTsv(std::string_view S, const std::string& Arquivo, int Li
         out += '\r';
         break;
       default:
-        throw ErroFormato(Arquivo, Linha,
-                          "coluna " + Coluna + ": barra invertida sem \\\\, \\t, \\n ou \\r depois");
+        throw ErroFormato(
+            Arquivo, Linha,
+            "coluna " + Coluna + ": barra invertida sem \\\\, \\t, \\n ou \\r depois");
     }
     ++i;
   }
@@ -292,7 +293,8 @@ class LeitorGift {
     std::string_view corpo = resto.substr(abre + 1, fecha - abre - 1);
     std::size_t pos = AchaLivre(corpo, "=~#", 0);
     if (!Aparar(corpo.substr(0, pos)).empty())
-      Erro(Linha, "as respostas devem começar por = ou ~: só são aceitas questões de múltipla escolha");
+      Erro(Linha,
+           "as respostas devem começar por = ou ~: só são aceitas questões de múltipla escolha");
     while (pos != std::string_view::npos) {
       if (corpo.substr(pos).starts_with("####")) {
         q.Sugestao = std::string(Aparar(DesescaparGift(corpo.substr(pos + 4))));
@@ -309,15 +311,15 @@ class LeitorGift {
       }
       std::string_view bruto = Aparar(corpo.substr(pos + 1, prox - pos - 1));
       if (bruto.starts_with("%"))
-        Erro(Linha, "respostas com peso (%) não são aceitas: marque a certa com = e as outras com ~");
+        Erro(Linha,
+             "respostas com peso (%) não são aceitas: marque a certa com = e as outras com ~");
       if (bruto.find("->") != std::string_view::npos)
         Erro(Linha, "questões de associação não são aceitas: só múltipla escolha");
       respostas.push_back({marca == '=', std::string(Aparar(DesescaparGift(bruto)))});
       pos = prox;
     }
     if (respostas.size() != 4)
-      Erro(Linha, "a questão tem " + std::to_string(respostas.size()) +
-                      " respostas; devem ser 4");
+      Erro(Linha, "a questão tem " + std::to_string(respostas.size()) + " respostas; devem ser 4");
     int certas = 0;
     for (std::size_t k = 0; k < 4; ++k) {
       q.Alternativas[k] = respostas[k].Texto;
@@ -350,8 +352,7 @@ ErroFormato::ErroFormato(const std::string& Arquivo, int Linha, const std::strin
       linha_(Linha) {}
 
 std::vector<std::string> ColunasTsv(const Perfil& P) {
-  std::vector<std::string> c = {"Controle", "Pergunta",        "A",        "B",
-                                "C",        "D",               "RespostaCorreta",
+  std::vector<std::string> c = {"Controle", "Pergunta",       "A", "B", "C", "D", "RespostaCorreta",
                                 "Sugestao", "NumAlternativas"};
   if (P.SegundaSugestao) c.push_back("Sugestao1");
   return c;
@@ -384,17 +385,17 @@ std::vector<Questao> LerTsv(const Perfil& P, const std::string& Arquivo, const s
     if (!cabecalho) {
       std::vector<std::string> lidas(c.begin(), c.end());
       if (lidas != colunas) {
-        throw ErroFormato(Arquivo, numero,
-                          "o cabeçalho deve ser: " + Juntar(colunas, " ") +
-                              " (separadas por tabulação)");
+        throw ErroFormato(
+            Arquivo, numero,
+            "o cabeçalho deve ser: " + Juntar(colunas, " ") + " (separadas por tabulação)");
       }
       cabecalho = true;
       continue;
     }
     if (c.size() != colunas.size()) {
-      throw ErroFormato(Arquivo, numero,
-                        std::to_string(c.size()) + " colunas; devem ser " +
-                            std::to_string(colunas.size()));
+      throw ErroFormato(
+          Arquivo, numero,
+          std::to_string(c.size()) + " colunas; devem ser " + std::to_string(colunas.size()));
     }
     auto texto = [&](std::size_t k) { return DesescaparTsv(c[k], Arquivo, numero, colunas[k]); };
     Questao q;
@@ -446,7 +447,8 @@ std::string EscreverGift(const Perfil& P, const std::vector<Questao>& Questoes) 
   return out;
 }
 
-std::vector<Questao> LerGift(const Perfil& P, const std::string& Arquivo, const std::string& Texto) {
+std::vector<Questao> LerGift(const Perfil& P, const std::string& Arquivo,
+                             const std::string& Texto) {
   if (!Utf8Valido(Texto)) {
     std::vector<std::string_view> linhas = Linhas(Texto);
     for (std::size_t i = 0; i < linhas.size(); ++i) {

@@ -57,13 +57,15 @@ paradox::Value Texto(const std::string& S) {
 TabelaCrua CruaPerguntas(const Perfil& P, const Tabelas& T) {
   using paradox::FieldType;
   TabelaCrua c;
-  c.Campos = {{"Controle", FieldType::Short, 2},       {"Pergunta", FieldType::Alpha, 255},
+  c.Campos = {{"Controle", FieldType::Short, 2},        {"Pergunta", FieldType::Alpha, 255},
               {"RespostaCorreta", FieldType::Alpha, 1}, {"RespostaUser", FieldType::Alpha, 1},
               {"NumAlternativas", FieldType::Short, 2}, {"Sugestao", FieldType::Alpha, 255}};
   if (P.SegundaSugestao) c.Campos.push_back({"Sugestao1", FieldType::Alpha, 255});
   for (const LinhaPergunta& L : T.Perguntas) {
     std::vector<paradox::Value> v = {
-        paradox::Value::Integer(L.Controle), Texto(L.Pergunta), Texto(L.RespostaCorreta),
+        paradox::Value::Integer(L.Controle),
+        Texto(L.Pergunta),
+        Texto(L.RespostaCorreta),
         Texto(L.RespostaUser),
         L.NumAlternativas ? paradox::Value::Integer(*L.NumAlternativas) : paradox::Value::Blank(),
         Texto(L.Sugestao)};
@@ -80,8 +82,8 @@ TabelaCrua CruaAlternativas(const Tabelas& T) {
               {"Alternativa", FieldType::Alpha, 1},
               {"Descricao", FieldType::Alpha, 255}};
   for (const LinhaAlternativa& L : T.Alternativas) {
-    c.Linhas.push_back({paradox::Value::Integer(L.Controle), Texto(L.Alternativa),
-                        Texto(L.Descricao)});
+    c.Linhas.push_back(
+        {paradox::Value::Integer(L.Controle), Texto(L.Alternativa), Texto(L.Descricao)});
   }
   return c;
 }

@@ -70,7 +70,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "devem ser 4\n"
                   "1 problema encontrado.\n"},
         CasoCheck{"FiveAlternatives", "orlisk",
-                  [](Tabelas& T) { T.Alternativas.push_back({20, "E", "20 E"}); },
+                  [](Tabelas& T) {
+                    T.Alternativas.push_back({20, "E", "20 E"});
+                  },
                   "Orlisk2.db, linha 77, coluna Controle: a questão 20 tem 5 alternativas; "
                   "devem ser 4\n"
                   "1 problema encontrado.\n"},
@@ -81,15 +83,18 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   "Orlisk2.db, coluna Controle: a questão 2 tem 0 alternativas; devem ser 4\n"
                   "1 problema encontrado.\n"},
-        CasoCheck{"AlternativesOutOfOrder", "kestrova",
-                  [](Tabelas& T) { std::swap(T.Alternativas[Alt(2, 1)], T.Alternativas[Alt(2, 2)]); },
-                  "Kestrova2.db, linha 6, coluna Alternativa: a 2ª alternativa da questão 2 tem "
-                  "a letra \"C\"; deve ser \"B\"\n"
-                  "Kestrova2.db, linha 7, coluna Alternativa: a 3ª alternativa da questão 2 tem "
-                  "a letra \"B\"; deve ser \"C\"\n"
-                  "2 problemas encontrados.\n"},
+        CasoCheck{
+            "AlternativesOutOfOrder", "kestrova",
+            [](Tabelas& T) { std::swap(T.Alternativas[Alt(2, 1)], T.Alternativas[Alt(2, 2)]); },
+            "Kestrova2.db, linha 6, coluna Alternativa: a 2ª alternativa da questão 2 tem "
+            "a letra \"C\"; deve ser \"B\"\n"
+            "Kestrova2.db, linha 7, coluna Alternativa: a 3ª alternativa da questão 2 tem "
+            "a letra \"B\"; deve ser \"C\"\n"
+            "2 problemas encontrados.\n"},
         CasoCheck{"AlternativeOfNoQuestion", "orlisk",
-                  [](Tabelas& T) { T.Alternativas.push_back({0, "A", "solta"}); },
+                  [](Tabelas& T) {
+                    T.Alternativas.push_back({0, "A", "solta"});
+                  },
                   "Orlisk2.db, linha 81, coluna Controle: a alternativa é da questão 0, fora do "
                   "intervalo de 1 a 20\n"
                   "1 problema encontrado.\n"},
@@ -164,8 +169,8 @@ TEST_P(ColunaTest, RefusesAsTheProgramDoes) {
   std::string tabela = pasta / (c.Perguntas ? "Kestrova1.db" : "Kestrova2.db");
   std::string esperado = c.Recusa;
   esperado.replace(esperado.find("%s"), 2, tabela);
-  Resultado r = Rodar({"check", "--perfil", "kestrova", pasta / "Kestrova1.db",
-                       pasta / "Kestrova2.db"});
+  Resultado r =
+      Rodar({"check", "--perfil", "kestrova", pasta / "Kestrova1.db", pasta / "Kestrova2.db"});
   EXPECT_EQ(r.Saida, esperado + "\n1 problema encontrado.\n");
   EXPECT_EQ(r.Status, 1);
 }
@@ -241,8 +246,8 @@ TEST(CheckUnreadableTest, MissingOrDamagedTablesExitWithTwo) {
   GravarArquivo(pasta / "Orlisk2.db", "isto não é uma tabela");
   r = Rodar({"check", "--perfil", "orlisk", pasta.Caminho().string()});
   EXPECT_EQ(r.Status, 2);
-  EXPECT_TRUE(r.Erros.starts_with((pasta / "Orlisk2.db") +
-                                  ": não é uma tabela Paradox que se possa ler ("))
+  EXPECT_TRUE(
+      r.Erros.starts_with((pasta / "Orlisk2.db") + ": não é uma tabela Paradox que se possa ler ("))
       << r.Erros;
   EXPECT_EQ(r.Saida, "");
 }

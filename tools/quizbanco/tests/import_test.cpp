@@ -49,8 +49,8 @@ TEST_P(RoundTripTest, ExportThenImportGivesTheSameRows) {
   std::string arquivo = texto / (std::string("banco.") + GetParam().Formato);
   Resultado r = Rodar({"export", "--perfil", p.Chave, original.Caminho().string(), arquivo});
   ASSERT_EQ(r.Status, 0) << r.Erros;
-  r = Rodar({"import", "--perfil", p.Chave, "--versao", std::to_string(GetParam().Versao),
-             arquivo, copia.Caminho().string()});
+  r = Rodar({"import", "--perfil", p.Chave, "--versao", std::to_string(GetParam().Versao), arquivo,
+             copia.Caminho().string()});
   ASSERT_EQ(r.Status, 0) << r.Erros;
 
   for (const char* nome : {p.TabelaPerguntas, p.TabelaAlternativas}) {
@@ -96,12 +96,12 @@ TEST(ImportTest, WritesTheProgramsColumnsInQuestionOrder) {
   paradox::Table q = paradox::Table::Open(pasta / "saida/Kestrova1.db");
   using paradox::FieldType;
   EXPECT_EQ(q.Fields(), (std::vector<paradox::Field>{{"Controle", FieldType::Short, 2},
-                                                      {"Pergunta", FieldType::Alpha, 255},
-                                                      {"RespostaCorreta", FieldType::Alpha, 1},
-                                                      {"RespostaUser", FieldType::Alpha, 1},
-                                                      {"NumAlternativas", FieldType::Short, 2},
-                                                      {"Sugestao", FieldType::Alpha, 255},
-                                                      {"Sugestao1", FieldType::Alpha, 255}}));
+                                                     {"Pergunta", FieldType::Alpha, 255},
+                                                     {"RespostaCorreta", FieldType::Alpha, 1},
+                                                     {"RespostaUser", FieldType::Alpha, 1},
+                                                     {"NumAlternativas", FieldType::Short, 2},
+                                                     {"Sugestao", FieldType::Alpha, 255},
+                                                     {"Sugestao1", FieldType::Alpha, 255}}));
   EXPECT_EQ(q.CodePage(), 1252);
   EXPECT_EQ(q.FileType(), 2);  // unkeyed
   ASSERT_EQ(q.RowCount(), 40u);
@@ -212,8 +212,8 @@ TEST(ImportTest, NeverOverwritesWithoutSubstituir) {
   EXPECT_EQ(LerArquivo(pasta / "Orlisk2.db"), "antigo");
   EXPECT_FALSE(fs::exists(pasta / "Orlisk1.DB"));
 
-  r = Rodar({"import", "--perfil", "orlisk", "--substituir", pasta / "b.tsv",
-             pasta.Caminho().string()});
+  r = Rodar(
+      {"import", "--perfil", "orlisk", "--substituir", pasta / "b.tsv", pasta.Caminho().string()});
   EXPECT_EQ(r.Status, 0) << r.Erros;
   EXPECT_EQ(paradox::Table::Open(pasta / "Orlisk2.db").RowCount(), 80u);
 }
@@ -229,8 +229,8 @@ TEST(ImportTest, FailedWriteLeavesTheOldTablesWhole) {
   // old one either.
   fs::create_directory(pasta / ".Orlisk2.db.novo");
   GravarArquivo(pasta / ".Orlisk2.db.novo/x", "");
-  Resultado r = Rodar({"import", "--perfil", "orlisk", "--substituir", pasta / "b.tsv",
-                       pasta.Caminho().string()});
+  Resultado r = Rodar(
+      {"import", "--perfil", "orlisk", "--substituir", pasta / "b.tsv", pasta.Caminho().string()});
   EXPECT_EQ(r.Status, 2);
   EXPECT_TRUE(r.Erros.starts_with("Não foi possível gravar a tabela: ")) << r.Erros;
   EXPECT_EQ(LerArquivo(pasta / "Orlisk1.DB"), "antigo 1");
@@ -269,18 +269,19 @@ TEST_P(UsageTest, WrongCommandLinesExitWithTwo) {
 
 INSTANTIATE_TEST_SUITE_P(
     Uso, UsageTest,
-    ::testing::Values(
-        CasoUso{{"confere", "x"}, "comando desconhecido \"confere\""},
-        CasoUso{{"check", "x"}, "falta --perfil (kestrova ou orlisk)"},
-        CasoUso{{"check", "--perfil", "outro", "x"},
-                "perfil desconhecido \"outro\"; use kestrova ou orlisk"},
-        CasoUso{{"check", "--perfil", "orlisk"}, "check recebe uma PASTA ou os dois ARQUIVOS do banco"},
-        CasoUso{{"check", "--perfil", "orlisk", "--substituir", "x"}, "opção desconhecida --substituir"},
-        CasoUso{{"import", "--perfil", "orlisk", "--versao", "5", "a", "b"},
-                "versão \"5\" não suportada; use 4 ou 7"},
-        CasoUso{{"export", "--perfil", "orlisk", "--formato", "csv", "a", "b"},
-                "formato desconhecido \"csv\"; use tsv ou gift"},
-        CasoUso{{"import", "--perfil"}, "falta o valor de --perfil"}));
+    ::testing::Values(CasoUso{{"confere", "x"}, "comando desconhecido \"confere\""},
+                      CasoUso{{"check", "x"}, "falta --perfil (kestrova ou orlisk)"},
+                      CasoUso{{"check", "--perfil", "outro", "x"},
+                              "perfil desconhecido \"outro\"; use kestrova ou orlisk"},
+                      CasoUso{{"check", "--perfil", "orlisk"},
+                              "check recebe uma PASTA ou os dois ARQUIVOS do banco"},
+                      CasoUso{{"check", "--perfil", "orlisk", "--substituir", "x"},
+                              "opção desconhecida --substituir"},
+                      CasoUso{{"import", "--perfil", "orlisk", "--versao", "5", "a", "b"},
+                              "versão \"5\" não suportada; use 4 ou 7"},
+                      CasoUso{{"export", "--perfil", "orlisk", "--formato", "csv", "a", "b"},
+                              "formato desconhecido \"csv\"; use tsv ou gift"},
+                      CasoUso{{"import", "--perfil"}, "falta o valor de --perfil"}));
 
 TEST(UsageTest, HelpListsTheCommands) {
   Resultado r = Rodar({"--help"});

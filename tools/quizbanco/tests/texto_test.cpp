@@ -30,8 +30,8 @@ TEST_P(TsvEscapeTest, CellIsEscapedAndReadBack) {
   Questao q = Uma(GetParam().Texto);
   q.Linha = 2;
   std::string tsv = EscreverTsv(Kestrova(), {q});
-  std::string esperado = kCabecalhoK + "1\t" + GetParam().Celula +
-                         "\t1 A\t1 B\t1 C\t1 D\tA\tSugestão 1\t0\t\n";
+  std::string esperado =
+      kCabecalhoK + "1\t" + GetParam().Celula + "\t1 A\t1 B\t1 C\t1 D\tA\tSugestão 1\t0\t\n";
   EXPECT_EQ(tsv, esperado);
   std::vector<Questao> lidas = LerTsv(Kestrova(), "x.tsv", tsv);
   ASSERT_EQ(lidas.size(), 1u);
@@ -150,7 +150,8 @@ TEST(GiftReadTest, ReadsOneLineMoodleQuestionsAndNumbersUnnamedOnes) {
   EXPECT_EQ(q[0].Controle, 10);
   EXPECT_EQ(q[0].Linha, 3);
   EXPECT_EQ(q[0].Pergunta, "Qual é a capital do Brasil?");
-  EXPECT_EQ(q[0].Alternativas, (std::array<std::string, 4>{"São Paulo", "Rio", "Brasília", "Recife"}));
+  EXPECT_EQ(q[0].Alternativas,
+            (std::array<std::string, 4>{"São Paulo", "Rio", "Brasília", "Recife"}));
   EXPECT_EQ(q[0].RespostaCorreta, "C");
   EXPECT_EQ(q[0].Sugestao, "Rever geografia");
   EXPECT_EQ(q[0].NumAlternativas, 0);

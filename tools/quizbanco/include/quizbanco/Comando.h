@@ -9,9 +9,9 @@ namespace quizbanco {
 
 // Exit statuses of the command.
 enum Saida : int {
-  kCorreto = 0,   // done; check: the bank is sound
-  kProblemas = 1, // check found problems; export or import refused the bank
-  kIlegivel = 2,  // a file cannot be read or written, or the command line is wrong
+  kCorreto = 0,    // done; check: the bank is sound
+  kProblemas = 1,  // check found problems; export or import refused the bank
+  kIlegivel = 2,   // a file cannot be read or written, or the command line is wrong
 };
 
 // Runs the command whose arguments (without the program name) are Args,
