@@ -442,19 +442,24 @@ bool Table::IsBlank(std::size_t Row, int Field) const {
 
 std::int32_t Table::GetInteger(std::size_t Row, int Field) const {
   const Bytes P = Cell(Row, Field);
-  const FieldType Type = fields_[Field].Type;
-  if (Type == FieldType::Short) {
-    assert(fields_[Field].Size == 2);
-    return Be16(P) == 0 ? 0 : Flipped16(P);
+  switch (fields_[Field].Type) {
+    case FieldType::Short:
+      return Be16(P) == 0 ? 0 : Flipped16(P);
+    case FieldType::Long:
+    case FieldType::AutoIncrement:
+      return Be32(P) == 0 ? 0 : Flipped32(P);
+    default:
+      assert(!"GetInteger on a field that is not Short, Long or AutoIncrement");
+      return 0;
   }
-  assert(Type == FieldType::Long || Type == FieldType::AutoIncrement);
-  (void)Type;
-  return Be32(P) == 0 ? 0 : Flipped32(P);
 }
 
 std::string Table::GetText(std::size_t Row, int Field) const {
-  assert(fields_[Field].Type == FieldType::Alpha);
   const char* P = reinterpret_cast<const char*>(Cell(Row, Field));
+  if (fields_[Field].Type != FieldType::Alpha) {
+    assert(!"GetText on a field that is not Alpha");
+    return {};
+  }
   const auto Size = static_cast<std::size_t>(fields_[Field].Size);
   const void* Nul = std::memchr(P, 0, Size);
   const std::size_t Length =

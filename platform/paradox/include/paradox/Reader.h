@@ -74,11 +74,13 @@ class Table {
   Value Get(std::size_t Row, int Field) const;
 
   // Value of a Short, Long or AutoIncrement field, 0 when blank. Throws
-  // nothing. Precondition as IsBlank, and the field has one of these types.
+  // nothing. Precondition as IsBlank, and the field has one of these types
+  // (a release build answers 0 for another type).
   std::int32_t GetInteger(std::size_t Row, int Field) const;
 
   // Value of an Alpha field in UTF-8, "" when blank. Throws nothing.
-  // Precondition as IsBlank, and the field is Alpha.
+  // Precondition as IsBlank, and the field is Alpha (a release build answers
+  // "" for another type).
   std::string GetText(std::size_t Row, int Field) const;
 
  private:
