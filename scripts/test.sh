@@ -14,11 +14,27 @@ export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
 chmod 700 "$XDG_RUNTIME_DIR"
 
 status=0
+passed=0
+failed=0
 run_ctest() {
-  local dir=$1
+  local dir=$1 log
   shift
+  log=$(mktemp)
   echo "== tests in ${dir#$project_root/}"
-  ctest --test-dir "$dir" --output-on-failure --parallel "$(jobs)" "$@" || status=1
+  ctest --test-dir "$dir" --output-on-failure --parallel "$(jobs)" "$@" | tee "$log" \
+    || status=1
+  # "100% tests passed, 0 tests failed out of 588"
+  local line total bad
+  line=$(grep -E 'tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1)
+  total=$(sed -E 's/.* out of ([0-9]+).*/\1/' <<<"$line")
+  bad=$(sed -E 's/.*passed, ([0-9]+) tests? failed.*/\1/' <<<"$line")
+  if [ -z "$line" ]; then
+    status=1
+  else
+    passed=$((passed + total - bad))
+    failed=$((failed + bad))
+  fi
+  rm -f "$log"
 }
 
 plain="$project_root/build/release"
@@ -35,4 +51,5 @@ configure_and_build "$fuzz" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clan
   -DQUESTIONARIO_FUZZ=ON
 run_ctest "$fuzz" -L fuzz
 
+echo "summary: $passed passed, $failed failed"
 exit $status
