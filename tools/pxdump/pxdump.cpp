@@ -34,6 +34,17 @@ constexpr const char* kHelp =
     "Exit status: 0 when everything was read, 1 when the table or a value could\n"
     "not be read (the reason on stderr as \"pxdump: ...\"), 2 for a usage error.\n";
 
+// "<Amount Unit>", built by appending: g++ 12 at -O3 warns falsely (-Wrestrict)
+// on "<" + std::string.
+std::string Bracketed(const std::string& Amount, const char* Unit) {
+  std::string Text = "<";
+  Text += Amount;
+  Text += ' ';
+  Text += Unit;
+  Text += '>';
+  return Text;
+}
+
 std::string Escaped(std::string_view Text) {
   std::string Out;
   Out.reserve(Text.size());
@@ -77,7 +88,7 @@ std::string DateText(std::int64_t Days) {
 }
 
 std::string TimeText(std::int64_t Ms) {
-  if (Ms < 0 || Ms >= 86400000) return "<" + std::to_string(Ms) + " ms>";
+  if (Ms < 0 || Ms >= 86400000) return Bracketed(std::to_string(Ms), "ms");
   char Buffer[24];
   const auto S = Ms / 1000;
   if (Ms % 1000 == 0)
@@ -98,7 +109,7 @@ std::string NumberText(double V) {
 
 std::string TimestampText(double Ms) {
   const double Limit = 9.0e15;  // keeps the day arithmetic exact
-  if (!std::isfinite(Ms) || std::fabs(Ms) > Limit) return "<" + NumberText(Ms) + " ms>";
+  if (!std::isfinite(Ms) || std::fabs(Ms) > Limit) return Bracketed(NumberText(Ms), "ms");
   const auto Whole = static_cast<std::int64_t>(std::llround(Ms));
   std::int64_t Days = Whole / 86400000;
   std::int64_t Rest = Whole % 86400000;
@@ -123,7 +134,7 @@ std::string ValueText(const paradox::Value& V) {
     case Kind::Text:
       return Escaped(V.Str);
     case Kind::Bytes:
-      return "<" + std::to_string(V.Str.size()) + " bytes>";
+      return Bracketed(std::to_string(V.Str.size()), "bytes");
     case Kind::Date:
       return DateText(V.Int);
     case Kind::Time:

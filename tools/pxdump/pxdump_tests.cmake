@@ -5,6 +5,7 @@ target_link_libraries(pxdump_fixtures PRIVATE paradox::paradox)
 project_warnings(pxdump_fixtures)
 
 set(pxdump_dir ${CMAKE_CURRENT_BINARY_DIR}/fixtures)
+file(MAKE_DIRECTORY ${pxdump_dir})
 add_test(NAME pxdump_fixtures COMMAND pxdump_fixtures ${pxdump_dir})
 set_tests_properties(pxdump_fixtures PROPERTIES FIXTURES_SETUP pxdump_tables)
 
