@@ -460,43 +460,47 @@ std::string Table::GetText(std::size_t Row, int Field) const {
     assert(!"GetText on a field that is not Alpha");
     return {};
   }
-  const auto Size = static_cast<std::size_t>(fields_[Field].Size);
-  const void* Nul = std::memchr(P, 0, Size);
-  const std::size_t Length =
-      Nul ? static_cast<std::size_t>(static_cast<const char*>(Nul) - P) : Size;
-  return Decode(P, Length);
+  return Decode(P, static_cast<std::size_t>(fields_[Field].Size), true);
 }
 
 namespace {
 
-// True when the 8 bytes at P are all below 0x80.
-bool AsciiWord(const char* P) {
-  std::uint64_t Word;
-  std::memcpy(&Word, P, sizeof Word);
-  return (Word & 0x8080808080808080u) == 0;
+constexpr std::uint64_t kLowBits = 0x0101010101010101u;
+constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+
+std::uint64_t Word(const char* P) {
+  std::uint64_t W;
+  std::memcpy(&W, P, sizeof W);
+  return W;
 }
+
+bool HasZeroByte(std::uint64_t W) { return ((W - kLowBits) & ~W & kHighBits) != 0; }
 
 }  // namespace
 
-std::string Table::Decode(const char* Bytes, std::size_t Size) const {
-  std::size_t Length = Size;
+std::string Table::Decode(const char* Bytes, std::size_t Size, bool StopAtNul) const {
+  std::size_t Extra = 0;  // UTF-8 bytes beyond one per input byte
   std::size_t I = 0;
   for (; I + 8 <= Size; I += 8) {
-    if (AsciiWord(Bytes + I)) continue;
+    const std::uint64_t W = Word(Bytes + I);
+    if (StopAtNul && HasZeroByte(W)) break;
+    if ((W & kHighBits) == 0) continue;
     for (std::size_t J = I; J < I + 8; ++J) {
       const auto Byte = static_cast<unsigned char>(Bytes[J]);
-      if (Byte >= 0x80) Length += high_[Byte - 0x80].Size - 1u;
+      if (Byte >= 0x80) Extra += high_[Byte - 0x80].Size - 1u;
     }
   }
   for (; I < Size; ++I) {
     const auto Byte = static_cast<unsigned char>(Bytes[I]);
-    if (Byte >= 0x80) Length += high_[Byte - 0x80].Size - 1u;
+    if (StopAtNul && Byte == 0) break;
+    if (Byte >= 0x80) Extra += high_[Byte - 0x80].Size - 1u;
   }
-  if (Length == Size) return std::string(Bytes, Size);
-  std::string Text(Length, '\0');
+  const std::size_t Length = I;
+  if (Extra == 0) return std::string(Bytes, Length);
+  std::string Text(Length + Extra, '\0');
   char* Out = Text.data();
-  for (I = 0; I < Size;) {
-    if (I + 8 <= Size && AsciiWord(Bytes + I)) {
+  for (I = 0; I < Length;) {
+    if (I + 8 <= Length && (Word(Bytes + I) & kHighBits) == 0) {
       std::memcpy(Out, Bytes + I, 8);
       Out += 8;
       I += 8;
@@ -614,7 +618,7 @@ Value Table::Get(std::size_t Row, int Field) const {
     case FieldType::Memo:
     case FieldType::FormattedMemo: {
       const std::string Bytes = ReadBlob(Row, Field);
-      return Value::Text(Decode(Bytes.data(), Bytes.size()));
+      return Value::Text(Decode(Bytes.data(), Bytes.size(), false));
     }
     case FieldType::Binary:
     case FieldType::Ole:

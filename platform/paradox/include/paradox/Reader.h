@@ -88,7 +88,8 @@ class Table {
   void Parse(const OpenOptions& Options);
   const unsigned char* Cell(std::size_t Row, int Field) const;
   std::string ReadBlob(std::size_t Row, int Field) const;
-  std::string Decode(const char* Bytes, std::size_t Size) const;
+  // UTF-8 of the code-page bytes, up to the first NUL when StopAtNul.
+  std::string Decode(const char* Bytes, std::size_t Size, bool StopAtNul) const;
 
   // UTF-8 of the bytes 0x80 to 0xFF in the table's code page.
   struct HighByte {
