@@ -117,6 +117,39 @@ TEST(ReaderValues, BlankIsNotZero) {
   EXPECT_EQ(T.GetText(0, 3), "Olá mundo");
 }
 
+// One BCD cell: its 32 digits (":" stands for the nibble 10), decimals, sign and text.
+struct BcdCase {
+  std::string Digits;
+  int Decimals;
+  bool Negative;
+  std::string Text;
+};
+
+class BcdTest : public ::testing::TestWithParam<BcdCase> {};
+
+TEST_P(BcdTest, DecodesToDecimalText) {
+  const BcdCase& Case = GetParam();
+  const std::string Db = ti::BuildTable({{FieldType::Bcd, Case.Decimals, "Valor"}},
+                                        {ti::Bcd(Case.Digits, Case.Decimals, Case.Negative)});
+  const Table T = Table::FromBytes("t.db", Db);
+  EXPECT_EQ(T.Fields()[0].StorageSize(), 17);
+  EXPECT_EQ(T.Get(0, 0), Value::Bcd(Case.Text));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BcdTest,
+    ::testing::Values(BcdCase{"00000000000000000000000000000042", 0, false, "42"},
+                      BcdCase{"00000000000000000000000000000042", 0, true, "-42"},
+                      BcdCase{"00000000000000000000000000000000", 0, true, "0"},
+                      BcdCase{"50000000000000000000000000000000", 32, false,
+                              "0.50000000000000000000000000000000"},
+                      BcdCase{"50000000000000000000000000000000", 32, true,
+                              "-0.50000000000000000000000000000000"},
+                      BcdCase{"99999999999999999999999999999999", 4, false,
+                              "9999999999999999999999999999.9999"},
+                      BcdCase{"0000000000000000000000000000000:", 0, false, "10"},
+                      BcdCase{"000000000000000000000000000009:5", 1, false, "100.5"}));
+
 TEST(ReaderValues, FieldIndexMatchesExactNames) {
   std::vector<ti::ImageField> Fields = {{FieldType::Short, 2, "Controle"},
                                         {FieldType::Alpha, 10, "Situa\xE7\xE3o"}};
