@@ -80,10 +80,11 @@ TEST_P(WriterLayoutTest, ReadsBackEveryValueInOrder) {
   EXPECT_EQ(T.GetText(1, 1), "Questão nº 1 – ação");
 }
 
-TEST_P(WriterLayoutTest, EveryPrefixIsTruncatedOrWhole) {
+class WriterTruncationTest : public WriterLayoutTest {};
+
+TEST_P(WriterTruncationTest, EveryPrefixIsTruncatedOrWhole) {
   paradox::WriteOptions Options;
   std::tie(Options.Version, Options.Keyed, Options.BlockSizeKiB) = GetParam();
-  if (Options.BlockSizeKiB > 4) GTEST_SKIP() << "one block size per layout is enough here";
   paradox::WriteTable(path_, kFields, Rows(9), Options);
   std::ifstream In(path_, std::ios::binary);
   const std::string Bytes((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
@@ -111,6 +112,9 @@ TEST_P(WriterLayoutTest, EveryPrefixIsTruncatedOrWhole) {
 INSTANTIATE_TEST_SUITE_P(Layouts, WriterLayoutTest,
                          ::testing::Combine(::testing::Values(4, 7), ::testing::Bool(),
                                             ::testing::Values(1, 2, 4, 8, 16, 32)));
+INSTANTIATE_TEST_SUITE_P(Layouts, WriterTruncationTest,
+                         ::testing::Combine(::testing::Values(4, 7), ::testing::Bool(),
+                                            ::testing::Values(1, 2, 4)));
 
 TEST(ReaderOverWriter, DecodesTheWritersCodePages) {
   const std::string Path = (fs::temp_directory_path() / "reader_writer_cp.db").string();
