@@ -208,6 +208,19 @@ TEST(ReaderCodePages, OldTablesUseTheDefaultOrTheCallersCodePage) {
   EXPECT_EQ(Dos.Get(0, 1), Value::Text("Olß"));
 }
 
+TEST(ReaderCodePages, AHeaderWithoutCodePageUsesTheDefault) {
+  ti::ImageLayout L;
+  L.Version = 11;
+  L.CodePage = 0;
+  const std::string Db = ti::BuildTable({{FieldType::Alpha, 4, "T"}}, {ti::Alpha("\xE1", 4)}, L);
+  EXPECT_EQ(Table::FromBytes("t.db", Db).GetText(0, 0), "á");
+  OpenOptions Options;
+  Options.DefaultCodePage = 850;
+  const Table Dos = Table::FromBytes("t.db", Db, std::nullopt, Options);
+  EXPECT_EQ(Dos.CodePage(), 850);
+  EXPECT_EQ(Dos.GetText(0, 0), "ß");
+}
+
 TEST(ReaderCodePages, HeaderCodePageDecodesNamesAndMayBeOverridden) {
   ti::ImageLayout L;
   L.Version = 9;
