@@ -15,7 +15,7 @@ namespace paradox {
 
 // How a table's texts are decoded.
 struct OpenOptions {
-  int DefaultCodePage = 1252;           // for 3.0/3.5 tables, which store none
+  int DefaultCodePage = 1252;  // for 3.0/3.5 tables, which store none, and headers holding 0
   std::optional<int> CodePageOverride;  // replaces whatever the header says
 };
 
