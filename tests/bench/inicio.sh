@@ -5,7 +5,7 @@
 #
 # Usage: inicio.sh BUILD_DIR [RUNS]
 set -euo pipefail
-build=$1
+build=$(realpath "$1")
 runs=${2:-20}
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 

@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <fstream>
-#include <iterator>
 
 #include "BancoDeTeste.h"
 #include "Principal.h"
@@ -35,12 +34,45 @@ void LeituraDoArquivo(benchmark::State& State) {
   BancoGrande Banco(static_cast<int>(State.range(0)));
   std::size_t Bytes = 0;
   for (auto _ : State) {
-    std::ifstream Arquivo(perfil::TabelaAlternativas, std::ios::binary);
-    std::string Conteudo(std::istreambuf_iterator<char>(Arquivo), {});
+    std::ifstream Arquivo(perfil::TabelaAlternativas, std::ios::binary | std::ios::ate);
+    std::string Conteudo(static_cast<std::size_t>(Arquivo.tellg()), '\0');
+    Arquivo.seekg(0);
+    Arquivo.read(Conteudo.data(), static_cast<std::streamsize>(Conteudo.size()));
     Bytes = Conteudo.size();
     benchmark::DoNotOptimize(Conteudo.data());
   }
   State.counters["bytes"] = static_cast<double>(Bytes);
+}
+
+void AberturaDaTabela(benchmark::State& State) {
+  BancoGrande Banco(static_cast<int>(State.range(0)));
+  for (auto _ : State) {
+    vcl::TTable Tabela(nullptr);
+    Tabela.SetTableName(perfil::TabelaAlternativas);
+    vcl::TIntegerField Controle(nullptr);
+    Controle.SetFieldName("Controle");
+    Controle.SetDataSet(&Tabela);
+    vcl::TStringField Descricao(nullptr);
+    Descricao.SetFieldName("Descricao");
+    Descricao.SetDataSet(&Tabela);
+    Tabela.SetActive(true);
+    benchmark::DoNotOptimize(Controle.AsInteger());
+  }
+}
+
+void VarreduraDaTabela(benchmark::State& State) {
+  BancoGrande Banco(static_cast<int>(State.range(0)));
+  vcl::TTable Tabela(nullptr);
+  Tabela.SetTableName(perfil::TabelaAlternativas);
+  vcl::TIntegerField Controle(nullptr);
+  Controle.SetFieldName("Controle");
+  Controle.SetDataSet(&Tabela);
+  Tabela.SetActive(true);
+  for (auto _ : State) {
+    int Soma = 0;
+    for (Tabela.First(); !Tabela.Eof(); Tabela.Next()) Soma += Controle.AsInteger();
+    benchmark::DoNotOptimize(Soma);
+  }
 }
 
 void CriacaoDaJanela(benchmark::State& State) {
@@ -61,6 +93,8 @@ void CriacaoEPreparacao(benchmark::State& State) {
 }
 
 BENCHMARK(LeituraDoArquivo)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(AberturaDaTabela)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(VarreduraDaTabela)->Arg(100'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(CriacaoDaJanela)->Arg(100'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(CriacaoEPreparacao)->Arg(100'000)->Unit(benchmark::kMillisecond);
 

@@ -90,12 +90,6 @@ void TField::ReadProperty(const std::string& Property, const TPropertyValue& Val
   }
 }
 
-int TIntegerField::AsInteger() const {
-  const TTable* table = DataSet();
-  if (table == nullptr || column_ < 0 || table->Eof()) return 0;
-  return table->rows_->Data.GetInteger(table->position_, column_);
-}
-
 void TStringField::ReadProperty(const std::string& Property, const TPropertyValue& Value) {
   if (Property == "Size") {
     size_ = Value.AsInteger(Property);
@@ -114,13 +108,12 @@ TTable::TTable(TComponent* AOwner) : TComponent(AOwner) {}
 
 TTable::~TTable() {
   rows_.reset();
+  row_count_ = 0;
   for (TField* field : fields_) {
     field->data_set_ = nullptr;
     field->column_ = -1;
   }
 }
-
-bool TTable::Active() const { return rows_ != nullptr; }
 
 void TTable::Bind(TField* Field) const {
   const paradox::Table& data = rows_->Data;
@@ -144,13 +137,23 @@ void TTable::Bind(TField* Field) const {
                          Field->ClassName() + ").");
   }
   Field->column_ = column;
+  if (auto* integer = dynamic_cast<TIntegerField*>(Field)) {
+    integer->values_.resize(data.RowCount());
+    for (std::size_t row = 0; row < data.RowCount(); ++row) {
+      integer->values_[row] = data.GetInteger(row, column);
+    }
+  }
 }
 
 void TTable::SetActive(bool Value) {
   if (Value == Active()) return;
   if (!Value) {
     rows_.reset();
-    for (TField* field : fields_) field->column_ = -1;
+    row_count_ = 0;
+    for (TField* field : fields_) {
+      field->column_ = -1;
+      if (auto* integer = dynamic_cast<TIntegerField*>(field)) integer->values_.clear();
+    }
     position_ = 0;
     return;
   }
@@ -169,27 +172,17 @@ void TTable::SetActive(bool Value) {
     for (TField* field : fields_) Bind(field);
   } catch (...) {
     rows_.reset();
+    row_count_ = 0;
     for (TField* field : fields_) field->column_ = -1;
     throw;
   }
+  row_count_ = rows_->Data.RowCount();
   position_ = 0;
 }
 
-void TTable::First() {
-  if (!Active()) {
-    throw EDatabaseError("A tabela " + Quoted(table_name_) + " está fechada (First).");
-  }
-  position_ = 0;
+void TTable::NotOpen(const char* Operation) const {
+  throw EDatabaseError("A tabela " + Quoted(table_name_) + " está fechada (" + Operation + ").");
 }
-
-void TTable::Next() {
-  if (!Active()) {
-    throw EDatabaseError("A tabela " + Quoted(table_name_) + " está fechada (Next).");
-  }
-  if (position_ < rows_->Data.RowCount()) ++position_;
-}
-
-bool TTable::Eof() const { return !Active() || position_ >= rows_->Data.RowCount(); }
 
 void TTable::ReadProperty(const std::string& Property, const TPropertyValue& Value) {
   if (Property == "TableName") {

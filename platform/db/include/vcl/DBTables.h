@@ -60,6 +60,13 @@ class TIntegerField : public TField {
 
   // The current row's value; 0 when blank or when there is no current row.
   int AsInteger() const;
+
+ private:
+  friend class TTable;
+  // The column's values, row by row, read once when the table opens: the
+  // set-up scans whole tables by this column, and a compact array keeps a
+  // scan within the cache.
+  std::vector<int> values_;
 };
 
 // Binds an Alpha column. Size is the width the layout declares.
@@ -92,19 +99,25 @@ class TTable : public TComponent {
   const std::string& TableName() const { return table_name_; }
   void SetTableName(std::string Name) { table_name_ = std::move(Name); }
 
-  bool Active() const;
+  bool Active() const { return rows_ != nullptr; }
   // True opens the table (no effect when open) and moves to the first row;
   // false closes it. Opening checks every binding and throws EDatabaseError.
   void SetActive(bool Value);
 
   // Moves to the first row; throws EDatabaseError on a closed table.
-  void First();
+  void First() {
+    if (!Active()) NotOpen("First");
+    position_ = 0;
+  }
   // Moves to the next row (no effect past the last); throws EDatabaseError on
   // a closed table.
-  void Next();
+  void Next() {
+    if (!Active()) NotOpen("Next");
+    if (position_ < row_count_) ++position_;
+  }
   // True when the position has run past the last row (at once for an empty
   // table) and while the table is closed.
-  bool Eof() const;
+  bool Eof() const { return position_ >= row_count_; }
 
   int FieldCount() const { return static_cast<int>(fields_.size()); }
   TField* Fields(int Index) const { return fields_.at(Index); }
@@ -125,13 +138,22 @@ class TTable : public TComponent {
   void RemoveField(TField* Field);
   // Resolves Field's column in the open table; throws EDatabaseError.
   void Bind(TField* Field) const;
+  // Throws the EDatabaseError of a move on a closed table.
+  [[noreturn]] void NotOpen(const char* Operation) const;
 
   std::string table_name_;
   bool active_in_layout_ = false;
   std::vector<TField*> fields_;
   std::unique_ptr<Rows> rows_;  // null while closed
   std::size_t position_ = 0;
+  std::size_t row_count_ = 0;  // 0 while closed
 };
+
+inline int TIntegerField::AsInteger() const {
+  const TTable* table = DataSet();
+  if (table == nullptr || column_ < 0 || table->Eof()) return 0;
+  return values_[table->position_];
+}
 
 // Registers TTable, TIntegerField and TStringField with the class registry.
 void RegisterDBClasses();
