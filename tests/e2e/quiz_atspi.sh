@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# Runs a quiz program as a screen reader meets it: on a virtual X display, in
+# its own D-Bus session with the AT-SPI accessibility bus, answered to the end
+# through AT-SPI by quiz_atspi.py, which checks what every control reads.
+# Passes when that client passes and the bank files are unchanged; exits 77
+# (skipped) when Xvfb, D-Bus, the AT-SPI bus or its python client is missing.
+#
+# Usage: quiz_atspi.sh PROGRAM BANK_FOLDER TITLE PXDUMP
+set -euo pipefail
+
+skip() {
+  echo "skipped: $*" >&2
+  exit 77
+}
+command -v Xvfb >/dev/null || skip "no Xvfb"
+command -v dbus-run-session >/dev/null || skip "no dbus-run-session"
+command -v dbus-send >/dev/null || skip "no dbus-send"
+[ -e /usr/share/dbus-1/services/org.a11y.Bus.service ] || skip "no AT-SPI bus (at-spi2-core)"
+python=/usr/bin/python3
+[ -x "$python" ] || skip "no $python"
+"$python" -c 'import gi; gi.require_version("Atspi", "2.0")' 2>/dev/null ||
+  skip "no AT-SPI python client (gir1.2-atspi-2.0, python3-gi)"
+
+here=$(dirname "$(realpath "$0")")
+program=$(realpath "$1")
+bank=$(realpath "$2")
+title=$3
+pxdump=$(realpath "$4")
+work=$(mktemp -d)
+xvfb_pid=
+cleanup() {
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+mkdir "$work/bank" "$work/run"
+chmod 700 "$work/run"
+cp "$bank"/* "$work/bank"/
+chmod a-w "$work/bank"/*
+cd "$work/bank"
+before=$(sha256sum -- * | sort)
+
+exec 3< <(Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp 2>/dev/null & echo "pid $!")
+read -r _ xvfb_pid <&3
+read -r display_number <&3 || { echo "Xvfb did not start" >&2; exit 1; }
+export DISPLAY=":$display_number"
+export QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+export XDG_RUNTIME_DIR="$work/run"
+unset QT_QPA_PLATFORMTHEME AT_SPI_BUS_ADDRESS DBUS_SESSION_BUS_ADDRESS
+
+status=0
+timeout 150 dbus-run-session -- "$python" "$here/quiz_atspi.py" "$program" "$title" "$pxdump" \
+  2>"$work/stderr" || status=$?
+if [ "$status" -ne 0 ]; then
+  # Only the D-Bus daemons' notices of a passing run are left unshown.
+  cat "$work/stderr" >&2
+fi
+after=$(sha256sum -- * | sort)
+if [ "$before" != "$after" ]; then
+  echo "the bank files changed" >&2
+  [ "$status" -ne 0 ] || status=1
+fi
+exit "$status"
