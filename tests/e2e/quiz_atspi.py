@@ -296,7 +296,7 @@ def executa(programa, titulo, pxdump):
             janela = espera(lambda j: j.rotulo().nome.startswith(f"{numero} - ")
                             and j.botao(principal), f"question {numero}", ler)
             linha = confere_pergunta(janela, numero, banco, principal)
-            correta = LETRAS.index(linha["RespostaCorreta"])
+            correta = LETRAS.find(linha["RespostaCorreta"]) % 4
             # Right on odd questions, wrong on even ones, for a report with both.
             escolha = correta if numero % 2 else (correta + 1) % 4
             janela.opcoes()[escolha].executa("Toggle")
@@ -312,10 +312,13 @@ def executa(programa, titulo, pxdump):
                 marcadas = [o.marcado for o in janela.opcoes()]
                 if marcadas != [k == lembrada for k in range(4)]:
                     raise Falha(f"question 1 again: ticked {marcadas}, answered {LETRAS[lembrada]}")
-                confere_pergunta(janela, 1, banco, "Próximo >>")
+                if confere_pergunta(janela, 1, banco, "Próximo >>") is not respondidas[0][0]:
+                    raise Falha("going back shows another question than question 1")
                 janela.botao("Próximo >>").executa("Press")
                 janela = espera(lambda j: j.rotulo().nome.startswith("2 - "),
                                 "question 2 again", ler)
+                if confere_pergunta(janela, 2, banco, "Próximo >>") is not linha:
+                    raise Falha("going on again shows another question than question 2")
                 if [o.marcado for o in janela.opcoes()] != [False] * 4:
                     raise Falha("question 2 again: an option is still ticked")
                 janela.opcoes()[escolha].executa("Toggle")
