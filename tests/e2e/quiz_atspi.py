@@ -181,7 +181,8 @@ class Janela:
             if filho is None:
                 continue
             vistos.append(f"[{filho.get_role_name()}] {filho.get_name()!r}")
-            if filho.get_name() == titulo:
+            # A screen reader finds windows by the frame role.
+            if filho.get_name() == titulo and filho.get_role_name() == "frame":
                 self.raiz = filho
                 self._percorre(filho, 0)
         if self.raiz is None:

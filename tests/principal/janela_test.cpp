@@ -134,6 +134,11 @@ class JanelaTest : public QObject {
     QVERIFY(NomeAcessivel(J.BtnProximo->Widget()).contains("Próximo >>"));
     QVERIFY(NomeAcessivel(J.BtnAnterior->Widget()).contains("Anterior"));
     QVERIFY(NomeAcessivel(J.GB1->Widget()).contains("Pergunta"));
+    QAccessibleInterface* Janela = QAccessible::queryAccessibleInterface(J.Widget());
+    QVERIFY(Janela != nullptr);
+    QCOMPARE(Janela->role(), QAccessible::Window);
+    QCOMPARE(Janela->text(QAccessible::Name), QString(perfil::Titulo));
+    QCOMPARE(QAccessible::queryAccessibleInterface(J.Panel1->Widget())->role(), QAccessible::Pane);
   }
 };
 

@@ -1,9 +1,11 @@
 // Panels on a QFrame that also draws the caption.
 #include "vcl/ExtCtrls.h"
 
+#include <QAccessibleWidget>
 #include <QFrame>
 #include <QPainter>
 #include <QStyle>
+#include <mutex>
 
 #include "vcl/SysUtils.h"
 
@@ -41,7 +43,23 @@ TBevelCut BevelOf(const std::string& property, const TPropertyValue& value) {
 
 }  // namespace
 
-TPanel::TPanel(TComponent* AOwner) : TControl(AOwner, new TPanelWidget, false) { ApplyBevel(); }
+namespace {
+
+// A panel is a pane to assistive technology, not a frame of its own.
+QAccessibleInterface* PanelAccessible(const QString&, QObject* Object) {
+  if (auto* widget = dynamic_cast<TPanelWidget*>(Object)) {
+    return new QAccessibleWidget(widget, QAccessible::Pane);
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+TPanel::TPanel(TComponent* AOwner) : TControl(AOwner, new TPanelWidget, false) {
+  static std::once_flag accessible_factory;
+  std::call_once(accessible_factory, [] { QAccessible::installFactory(PanelAccessible); });
+  ApplyBevel();
+}
 
 void TPanel::ReadProperty(const std::string& Property, const TPropertyValue& Value) {
   if (Property == "BevelOuter") {

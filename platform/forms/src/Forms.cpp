@@ -2,6 +2,7 @@
 // binds the published table, activation, closing and the window geometry.
 #include "vcl/Forms.h"
 
+#include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QFile>
 #include <QTimer>
@@ -202,7 +203,22 @@ void GuardedCall(const std::function<void()>& Handler) {
   }
 }
 
+namespace {
+
+// Assistive technology sees a form as a window (a plain widget would be a
+// nameless filler), so a screen reader announces its caption.
+QAccessibleInterface* FormAccessible(const QString&, QObject* Object) {
+  if (auto* widget = dynamic_cast<TFormWidget*>(Object)) {
+    return new QAccessibleWidget(widget, QAccessible::Window);
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 TForm::TForm(TComponent* AOwner) : TComponent(AOwner), widget_(new TFormWidget(this)) {
+  static std::once_flag accessible_factory;
+  std::call_once(accessible_factory, [] { QAccessible::installFactory(FormAccessible); });
   look::RegisterClassicFonts();
 }
 
