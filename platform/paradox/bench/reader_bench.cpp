@@ -112,11 +112,11 @@ void OpenMemory(benchmark::State& State) {
 
 }  // namespace
 
-// Memory first, before freed buffers are there for later allocations to reuse.
+// Memory first and from the smallest table up, so that no table reuses memory freed before.
 BENCHMARK(OpenMemory)
-    ->Arg(1000000)
-    ->Arg(100000)
     ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(PlainRead)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);

@@ -7,8 +7,7 @@ namespace paradox {
 
 namespace {
 
-std::string FormatMessage(const std::string& File, const std::string& Reason,
-                          std::int64_t Offset) {
+std::string FormatMessage(const std::string& File, const std::string& Reason, std::int64_t Offset) {
   std::string Message = File + ": " + Reason;
   if (Offset >= 0) Message += " (offset " + std::to_string(Offset) + ")";
   return Message;
