@@ -155,6 +155,9 @@ struct OpenFailure {
   const char* message;
 };
 
+// Test names show the case by its name, not its bytes.
+void PrintTo(const OpenFailure& C, std::ostream* Os) { *Os << C.label; }
+
 class TableOpenFails : public TableTest, public testing::WithParamInterface<OpenFailure> {};
 
 std::vector<Field> Without(const std::string& Name) {

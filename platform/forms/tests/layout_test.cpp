@@ -53,6 +53,9 @@ struct TValueCase {
   std::vector<std::string> Items;
 };
 
+// Test names show the case by its name, not its bytes.
+void PrintTo(const TValueCase& C, std::ostream* Os) { *Os << C.Name; }
+
 class ParseLayoutValue : public testing::TestWithParam<TValueCase> {};
 
 TEST_P(ParseLayoutValue, ReadsTheValue) {
@@ -132,6 +135,9 @@ struct TErrorCase {
   const char* Text;
   const char* Message;
 };
+
+// Test names show the case by its name, not its bytes.
+void PrintTo(const TErrorCase& C, std::ostream* Os) { *Os << C.Name; }
 
 class ParseLayoutError : public testing::TestWithParam<TErrorCase> {};
 

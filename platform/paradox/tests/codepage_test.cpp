@@ -94,6 +94,9 @@ struct Unencodable {
   int code_page;
 };
 
+// Test names show the case by its name, not its bytes.
+void PrintTo(const Unencodable& C, std::ostream* Os) { *Os << C.label; }
+
 class CodePageRefuses : public testing::TestWithParam<Unencodable> {};
 
 TEST_P(CodePageRefuses, ReturnsNullopt) {

@@ -100,6 +100,9 @@ struct FaultCase {
   std::int64_t Offset;
 };
 
+// Test names show the case by its name, not its bytes.
+void PrintTo(const FaultCase& C, std::ostream* Os) { *Os << C.Name; }
+
 const std::vector<ti::ImageField> kFaultFields = {{FieldType::Short, 2, "Controle"},
                                                   {FieldType::Alpha, 30, "Texto"}};
 
@@ -254,6 +257,9 @@ struct BlobFault {
   bool (*Type)(const paradox::Error&);
   std::string Reason;
 };
+
+// Test names show the case by its name, not its bytes.
+void PrintTo(const BlobFault& C, std::ostream* Os) { *Os << C.Name; }
 
 // AllTypes' blob file: header block, picture (type 2) at 4096, 5000 bytes (type 2) at 8192,
 // shared block (type 3) at 16384 holding entries 0x3F and 0x3E.

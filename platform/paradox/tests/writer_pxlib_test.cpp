@@ -154,6 +154,9 @@ struct Case {
   int rows;
 };
 
+// Test names show the case by its name, not its bytes.
+void PrintTo(const Case& C, std::ostream* Os) { *Os << C.label; }
+
 class PxlibReadsOurTables : public PxlibTest, public testing::WithParamInterface<Case> {};
 
 TEST_P(PxlibReadsOurTables, WithEqualHeaderAndValues) {

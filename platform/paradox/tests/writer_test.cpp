@@ -91,6 +91,9 @@ struct Layout {
   const char* sort_name;
 };
 
+// Test names show the case by its name, not its bytes.
+void PrintTo(const Layout& C, std::ostream* Os) { *Os << C.label; }
+
 class WriterLayout : public WriterTest, public testing::WithParamInterface<Layout> {};
 
 TEST_P(WriterLayout, HeaderAndBlockChainFollowTheFormat) {
@@ -191,6 +194,9 @@ struct Encoding {
   Value value;
   Bytes bytes;
 };
+
+// Test names show the case by its name, not its bytes.
+void PrintTo(const Encoding& C, std::ostream* Os) { *Os << C.label; }
 
 class WriterEncoding : public WriterTest, public testing::WithParamInterface<Encoding> {};
 
@@ -337,6 +343,9 @@ struct Refusal {
   std::string message;  // the exception's reason()
   enum Kind { General, Encoding, Unsupported } kind = General;
 };
+
+// Test names show the case by its name, not its bytes.
+void PrintTo(const Refusal& C, std::ostream* Os) { *Os << C.label; }
 
 class WriterRefuses : public WriterTest, public testing::WithParamInterface<Refusal> {};
 

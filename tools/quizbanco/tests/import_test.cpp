@@ -37,6 +37,9 @@ struct CasoIda {
   int Versao;
 };
 
+// Test names show the case by its name, not its bytes.
+void PrintTo(const CasoIda& C, std::ostream* Os) { *Os << C.Perfil << "/" << C.Formato << "/" << C.Versao; }
+
 class RoundTripTest : public ::testing::TestWithParam<CasoIda> {};
 
 TEST_P(RoundTripTest, ExportThenImportGivesTheSameRows) {
