@@ -1,6 +1,7 @@
 // The reader over tables made by the writer: every layout the writer offers reads back value for
 // value.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -54,8 +55,8 @@ class WriterLayoutTest : public ::testing::TestWithParam<Layout> {
  protected:
   void SetUp() override {
     path_ = (fs::temp_directory_path() /
-             ("reader_writer_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-              "_" + std::to_string(reinterpret_cast<std::uintptr_t>(this)) + ".db"))
+             ("reader_writer_" + std::to_string(::getpid()) + "_" +
+              std::to_string(reinterpret_cast<std::uintptr_t>(this)) + ".db"))
                 .string();
   }
   void TearDown() override { fs::remove(path_); }
@@ -117,7 +118,9 @@ INSTANTIATE_TEST_SUITE_P(Layouts, WriterTruncationTest,
                                             ::testing::Values(1, 2, 4)));
 
 TEST(ReaderOverWriter, DecodesTheWritersCodePages) {
-  const std::string Path = (fs::temp_directory_path() / "reader_writer_cp.db").string();
+  const std::string Path =
+      (fs::temp_directory_path() / ("reader_writer_cp_" + std::to_string(::getpid()) + ".db"))
+          .string();
   for (int CodePage : {437, 850, 852, 860, 863, 865, 866, 1250, 1251, 1252}) {
     SCOPED_TRACE(CodePage);
     const std::string Text = CodePage == 866 || CodePage == 1251 ? "Вопрос" : "Café é";
