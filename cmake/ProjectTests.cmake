@@ -34,3 +34,14 @@ function(project_add_test name)
                          DISCOVERY_TIMEOUT 30)
   endif()
 endfunction()
+
+# project_add_fuzz_test(TARGET SEEDS...): a ctest test, labelled fuzz, that runs
+# the libFuzzer TARGET for $ENV{FUZZ_SECONDS} seconds (60 by default) from a
+# fresh copy of the seed files and folders.
+function(project_add_fuzz_test target)
+  add_test(NAME ${target}
+           COMMAND ${CMAKE_COMMAND} -DNAME=${target} -DFUZZER=$<TARGET_FILE:${target}>
+                   "-DSEEDS=${ARGN}" -DCORPUS=${CMAKE_CURRENT_BINARY_DIR}/${target}-corpus
+                   -P ${PROJECT_SOURCE_DIR}/cmake/RunFuzzer.cmake)
+  set_tests_properties(${target} PROPERTIES LABELS fuzz TIMEOUT 86400)
+endfunction()

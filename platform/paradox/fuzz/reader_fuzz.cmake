@@ -21,9 +21,5 @@ project_warnings(paradox_fuzz)
 add_dependencies(paradox_fuzz paradox_fuzz_corpus)
 
 if(QUESTIONARIO_TESTS)
-  add_test(NAME paradox_fuzz
-           COMMAND ${CMAKE_COMMAND} -DFUZZER=$<TARGET_FILE:paradox_fuzz>
-                   -DSEEDS=${paradox_fuzz_seed_dir} -DCORPUS=${CMAKE_CURRENT_BINARY_DIR}/corpus
-                   -P ${CMAKE_CURRENT_SOURCE_DIR}/reader_fuzz_run.cmake)
-  set_tests_properties(paradox_fuzz PROPERTIES LABELS fuzz TIMEOUT 86400)
+  project_add_fuzz_test(paradox_fuzz ${paradox_fuzz_seed_dir})
 endif()
