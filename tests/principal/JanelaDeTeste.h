@@ -81,6 +81,12 @@ class Cenario {
     return *Janela;
   }
 
+  // Writes a complete bank (BancoCompleto) and opens the window over it.
+  TFPrincipal& AbreBancoCompleto() {
+    Banco(BancoCompleto(perfil::MaiorQuestao));
+    return Abre();
+  }
+
   // Creates and shows the window and waits until its activation has run.
   TFPrincipal& Abre() {
     Cria().Show();

@@ -62,8 +62,7 @@ class JanelaTest : public QObject {
 
   void windowPropertiesAndTheLabelsPlace() {
     Cenario C;
-    C.Banco(BancoCompleto(perfil::MaiorQuestao));
-    TFPrincipal& J = C.Abre();
+    TFPrincipal& J = C.AbreBancoCompleto();
     QCOMPARE(J.Widget()->windowTitle(), QString(perfil::Titulo));
     QCOMPARE(J.Widget()->frameGeometry().topLeft(), QPoint(116, 140));
     QCOMPARE(J.Widget()->frameGeometry().size(), QSize(641, 352));
@@ -81,8 +80,7 @@ class JanelaTest : public QObject {
 
   void resizingTheWindowMovesNothingButThePanel() {
     Cenario C;
-    C.Banco(BancoCompleto(perfil::MaiorQuestao));
-    TFPrincipal& J = C.Abre();
+    TFPrincipal& J = C.AbreBancoCompleto();
     const QRect Grupo = J.GB1->Widget()->geometry();
     const QRect Botao = J.BtnProximo->Widget()->geometry();
     J.Widget()->resize(800, 500);
@@ -109,8 +107,7 @@ class JanelaTest : public QObject {
 
   void tabOrderRunsThroughTheOptionsAndSkipsTheSpeedButtons() {
     Cenario C;
-    C.Banco(BancoCompleto(perfil::MaiorQuestao));
-    TFPrincipal& J = C.Abre();
+    TFPrincipal& J = C.AbreBancoCompleto();
     QCOMPARE(J.RB1->Widget()->nextInFocusChain(), J.RB2->Widget());
     QCOMPARE(J.RB2->Widget()->nextInFocusChain(), J.RB3->Widget());
     QCOMPARE(J.RB3->Widget()->nextInFocusChain(), J.RB4->Widget());
@@ -122,8 +119,7 @@ class JanelaTest : public QObject {
 
   void everyControlsTextReachesAssistiveTechnology() {
     Cenario C;
-    C.Banco(BancoCompleto(perfil::MaiorQuestao));
-    TFPrincipal& J = C.Abre();
+    TFPrincipal& J = C.AbreBancoCompleto();
     const std::string n = std::to_string(J.Sorteio[0]);
     QCOMPARE(NomeAcessivel(J.Label1->Widget()), QString::fromStdString("1 - Pergunta " + n));
     for (int k = 0; k < 4; ++k) {

@@ -60,8 +60,7 @@ class NavegacaoTest : public QObject {
   void mainButtonWithATickMovesOn() {
     QFETCH(int, de);
     Cenario C;
-    C.Banco(BancoCompleto(perfil::MaiorQuestao));
-    TFPrincipal& J = C.Abre();
+    TFPrincipal& J = C.AbreBancoCompleto();
     AvancaAte(J, de);
     Responde(J, 2);
     QCOMPARE(J.Perguntas[de].RespostaUser, std::string("C"));
@@ -81,8 +80,7 @@ class NavegacaoTest : public QObject {
   void mainButtonWithoutATickWarnsAndChangesNothing() {
     QFETCH(int, em);
     Cenario C;
-    C.Banco(BancoCompleto(perfil::MaiorQuestao));
-    TFPrincipal& J = C.Abre();
+    TFPrincipal& J = C.AbreBancoCompleto();
     AvancaAte(J, em);
     const Estado Antes{em, em == 9 ? Resultado : Proximo, em > 0};
     Clica(J.BtnProximo);
@@ -97,8 +95,7 @@ class NavegacaoTest : public QObject {
 
   void previousIsDisabledOnTheFirstQuestion() {
     Cenario C;
-    C.Banco(BancoCompleto(perfil::MaiorQuestao));
-    TFPrincipal& J = C.Abre();
+    TFPrincipal& J = C.AbreBancoCompleto();
     Marca(J.RB2);
     Clica(J.BtnAnterior);
     ConfereEstado(J, {0, Proximo, false});
@@ -113,8 +110,7 @@ class NavegacaoTest : public QObject {
   void previousTicksExactlyTheStoredLetter() {
     QFETCH(int, letra);
     Cenario C;
-    C.Banco(BancoCompleto(perfil::MaiorQuestao));
-    TFPrincipal& J = C.Abre();
+    TFPrincipal& J = C.AbreBancoCompleto();
     Responde(J, 0);
     Responde(J, letra);
     Responde(J, 3);
@@ -130,8 +126,7 @@ class NavegacaoTest : public QObject {
 
   void backToTheFirstQuestionDisablesPrevious() {
     Cenario C;
-    C.Banco(BancoCompleto(perfil::MaiorQuestao));
-    TFPrincipal& J = C.Abre();
+    TFPrincipal& J = C.AbreBancoCompleto();
     Responde(J, 1);
     Clica(J.BtnAnterior);
     ConfereEstado(J, {0, Proximo, false});
@@ -140,8 +135,7 @@ class NavegacaoTest : public QObject {
 
   void questionReachedAgainShowsNoTickAndWarns() {
     Cenario C;
-    C.Banco(BancoCompleto(perfil::MaiorQuestao));
-    TFPrincipal& J = C.Abre();
+    TFPrincipal& J = C.AbreBancoCompleto();
     Responde(J, 0);
     Responde(J, 1);
     Clica(J.BtnAnterior);
@@ -163,8 +157,7 @@ class NavegacaoTest : public QObject {
 
   void backFromTheTenthQuestionDropsItsTick() {
     Cenario C;
-    C.Banco(BancoCompleto(perfil::MaiorQuestao));
-    TFPrincipal& J = C.Abre();
+    TFPrincipal& J = C.AbreBancoCompleto();
     AvancaAte(J, 9);
     ConfereEstado(J, {9, Resultado, true});
     Marca(J.RB3);
@@ -191,8 +184,7 @@ class NavegacaoTest : public QObject {
     QFETCH(QString, legenda);
     QFETCH(bool, marcada);
     Cenario C;
-    C.Banco(BancoCompleto(perfil::MaiorQuestao));
-    TFPrincipal& J = C.Abre();
+    TFPrincipal& J = C.AbreBancoCompleto();
     if (marcada) Marca(J.RB1);
     J.BtnProximo->SetCaption(legenda.toStdString());
     Clica(J.BtnProximo);
@@ -203,8 +195,7 @@ class NavegacaoTest : public QObject {
 
   void tenRightIsTheCongratulation() {
     Cenario C;
-    C.Banco(BancoCompleto(perfil::MaiorQuestao));
-    TFPrincipal& J = C.Abre();
+    TFPrincipal& J = C.AbreBancoCompleto();
     AvancaAte(J, 9);
     Responde(J, IndiceDe(J, 9, true));
     QCOMPARE(LinhasDoMemo(J), (std::vector<std::string>{
@@ -227,8 +218,7 @@ class NavegacaoTest : public QObject {
   void tenthAnswerIsCountedByTheResultPress() {
     QFETCH(bool, certa);
     Cenario C;
-    C.Banco(BancoCompleto(perfil::MaiorQuestao));
-    TFPrincipal& J = C.Abre();
+    TFPrincipal& J = C.AbreBancoCompleto();
     AvancaAte(J, 9);
     Responde(J, IndiceDe(J, 9, certa));
     QCOMPARE(J.Perguntas[9].RespostaUser, certa ? CorretaDe(J.Sorteio[9]) : ErradaDe(J.Sorteio[9]));
@@ -237,8 +227,7 @@ class NavegacaoTest : public QObject {
 
   void workedExampleOnTheWindow() {
     Cenario C;
-    C.Banco(BancoCompleto(perfil::MaiorQuestao));
-    TFPrincipal& J = C.Abre();
+    TFPrincipal& J = C.AbreBancoCompleto();
     for (pergunta& P : J.Perguntas) P.Sugestao = "nunca listada";
     J.Perguntas[1].Sugestao = "S";
     J.Perguntas[4].Sugestao = "T";
@@ -256,8 +245,7 @@ class NavegacaoTest : public QObject {
 
   void resultWithoutATickWarnsAndGivesNoReport() {
     Cenario C;
-    C.Banco(BancoCompleto(perfil::MaiorQuestao));
-    TFPrincipal& J = C.Abre();
+    TFPrincipal& J = C.AbreBancoCompleto();
     AvancaAte(J, 9);
     Clica(J.BtnProximo);
     QCOMPARE(C.Caixas.Dialogs().size(), std::size_t{1});
@@ -268,8 +256,7 @@ class NavegacaoTest : public QObject {
 
   void finishAfterTheReportClosesWithATickAndNoWarning() {
     Cenario C;
-    C.Banco(BancoCompleto(perfil::MaiorQuestao));
-    TFPrincipal& J = C.Abre();
+    TFPrincipal& J = C.AbreBancoCompleto();
     AvancaAte(J, 9, false);
     Responde(J, 0);
     QVERIFY(J.Visible());
@@ -283,8 +270,7 @@ class NavegacaoTest : public QObject {
 
   void keyboardAloneRunsTheQuiz() {
     Cenario C;
-    C.Banco(BancoCompleto(perfil::MaiorQuestao));
-    TFPrincipal& J = C.Abre();
+    TFPrincipal& J = C.AbreBancoCompleto();
     QWidget* Janela = J.Widget();
     Janela->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(Janela));
@@ -312,8 +298,7 @@ class NavegacaoTest : public QObject {
 
   void altAMovesBackWhileEnabled() {
     Cenario C;
-    C.Banco(BancoCompleto(perfil::MaiorQuestao));
-    TFPrincipal& J = C.Abre();
+    TFPrincipal& J = C.AbreBancoCompleto();
     QWidget* Janela = J.Widget();
     Janela->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(Janela));

@@ -65,8 +65,7 @@ class PreparacaoTest : public QObject {
 
   void stateAfterTheSetUp() {
     Cenario C;
-    C.Banco(BancoCompleto(perfil::MaiorQuestao));
-    TFPrincipal& J = C.Abre();
+    TFPrincipal& J = C.AbreBancoCompleto();
     QVERIFY(C.Ativada);
     QCOMPARE(J.BtnProximo->Caption(), std::string("&Próximo >>"));
     QCOMPARE(J.BtnAnterior->Caption(), std::string("<< &Anterior"));
@@ -98,8 +97,7 @@ class PreparacaoTest : public QObject {
   void drawIsTenDistinctNumbersInRange() {
     QFETCH(qint64, segundo);
     Cenario C(static_cast<std::time_t>(segundo));
-    C.Banco(BancoCompleto(perfil::MaiorQuestao));
-    TFPrincipal& J = C.Abre();
+    TFPrincipal& J = C.AbreBancoCompleto();
     std::set<int> Numeros(std::begin(J.Sorteio), std::end(J.Sorteio));
     QCOMPARE(Numeros.size(), std::size_t{10});
     QVERIFY(*Numeros.begin() >= 1);
@@ -264,8 +262,7 @@ class PreparacaoTest : public QObject {
 
   void tenthQuestionIsNumberedTen() {
     Cenario C;
-    C.Banco(BancoCompleto(perfil::MaiorQuestao));
-    TFPrincipal& J = C.Abre();
+    TFPrincipal& J = C.AbreBancoCompleto();
     J.Atual = 9;
     J.MostraPergunta();
     QCOMPARE(J.Label1->Caption(), "10 - Pergunta " + std::to_string(J.Sorteio[9]));
