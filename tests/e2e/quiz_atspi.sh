@@ -7,6 +7,7 @@
 #
 # Usage: quiz_atspi.sh PROGRAM BANK_FOLDER TITLE PXDUMP
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 skip() {
   echo "skipped: $*" >&2
@@ -36,15 +37,8 @@ trap cleanup EXIT
 
 mkdir "$work/bank" "$work/run"
 chmod 700 "$work/run"
-cp "$bank"/* "$work/bank"/
-chmod a-w "$work/bank"/*
-cd "$work/bank"
-before=$(sha256sum -- * | sort)
-
-exec 3< <(Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp 2>/dev/null & echo "pid $!")
-read -r _ xvfb_pid <&3
-read -r display_number <&3 || { echo "Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$display_number"
+copy_bank "$bank" "$work/bank"
+start_xvfb
 export QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 export XDG_RUNTIME_DIR="$work/run"
 unset QT_QPA_PLATFORMTHEME AT_SPI_BUS_ADDRESS DBUS_SESSION_BUS_ADDRESS
@@ -56,8 +50,7 @@ if [ "$status" -ne 0 ]; then
   # Only the D-Bus daemons' notices of a passing run are left unshown.
   cat "$work/stderr" >&2
 fi
-after=$(sha256sum -- * | sort)
-if [ "$before" != "$after" ]; then
+if ! bank_unchanged; then
   echo "the bank files changed" >&2
   [ "$status" -ne 0 ] || status=1
 fi

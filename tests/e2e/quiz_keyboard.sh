@@ -6,6 +6,7 @@
 #
 # Usage: quiz_keyboard.sh PROGRAM BANK_FOLDER
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 program=$(realpath "$1")
 bank=$(realpath "$2")
@@ -19,16 +20,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-cp "$bank"/* "$work"/
-chmod a-w "$work"/*
-cd "$work"
-before=$(sha256sum -- * | sort)
-
-# A display number nobody uses: Xvfb picks one and writes it to a pipe.
-exec 3< <(Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp 2>/dev/null & echo "pid $!")
-read -r _ xvfb_pid <&3
-read -r display_number <&3 || { echo "Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$display_number"
+copy_bank "$bank" "$work"
+start_xvfb
 export QT_QPA_PLATFORM=xcb
 unset QT_QPA_PLATFORMTHEME
 
@@ -72,8 +65,7 @@ else
   program_pid=
   if [ "$status" -ne 0 ]; then echo "exit status $status" >&2; fi
 fi
-after=$(sha256sum -- * | sort)
-if [ "$before" != "$after" ]; then
+if ! bank_unchanged; then
   echo "the bank files changed" >&2
   status=1
 fi

@@ -1,0 +1,27 @@
+# Shared steps of the runs of a program as its own process under Xvfb.
+# Source it; it defines functions and sets nothing else.
+
+# copy_bank SOURCE DEST: copies a bank read-only into DEST, makes it the
+# current directory and records its checksums in bank_sums.
+copy_bank() {
+  cp "$1"/* "$2"/
+  chmod a-w "$2"/*
+  cd "$2"
+  bank_sums=$(sha256sum -- * | sort)
+}
+
+# bank_unchanged: true when the current directory's files still have the
+# checksums copy_bank recorded.
+bank_unchanged() {
+  [ "$bank_sums" = "$(sha256sum -- * | sort)" ]
+}
+
+# start_xvfb: starts Xvfb on a display number nobody uses (Xvfb picks it and
+# writes it to a pipe), sets xvfb_pid and exports DISPLAY.
+start_xvfb() {
+  local display_number
+  exec 3< <(Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp 2>/dev/null & echo "pid $!")
+  read -r _ xvfb_pid <&3
+  read -r display_number <&3 || { echo "Xvfb did not start" >&2; return 1; }
+  export DISPLAY=":$display_number"
+}
