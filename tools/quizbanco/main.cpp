@@ -1,4 +1,4 @@
-// quizbanco: the bank authors' tool (check, export, import).
+// quizbanco: the bank authors' tool (conferir, exportar, importar).
 #include <iostream>
 #include <string>
 #include <vector>

@@ -12,7 +12,8 @@
 #include "quizbanco/Arquivos.h"
 #include "quizbanco/Banco.h"
 #include "quizbanco/Perfil.h"
-#include "quizbanco/Texto.h"
+#include "quizbanco/Gift.h"
+#include "quizbanco/Tsv.h"
 
 namespace quizbanco {
 namespace {
@@ -24,27 +25,31 @@ const char kAjuda[] =
     "\n"
     "Confere, exporta e importa os bancos de questões dos programas (perfis: %PERFIS%).\n"
     "\n"
-    "  quizbanco check --perfil PERFIL (PASTA | ARQUIVO1 ARQUIVO2)\n"
+    "  quizbanco conferir --perfil PERFIL (PASTA | ARQUIVO1 ARQUIVO2)\n"
     "      Confere as duas tabelas do banco e lista cada problema que faria o\n"
     "      questionário mostrar algo errado, com a tabela, a linha e a coluna.\n"
     "      Saída 0: banco correto; 1: há problemas; 2: o banco não pode ser lido.\n"
     "\n"
-    "  quizbanco export --perfil PERFIL [--formato tsv|gift] (PASTA | ARQUIVO1 ARQUIVO2) SAIDA\n"
+    "  quizbanco exportar --perfil PERFIL [--formato tsv|gift]\n"
+    "                    (PASTA | ARQUIVO1 ARQUIVO2) SAIDA\n"
     "      Grava o banco em SAIDA (\"-\" para a saída padrão) como texto separado\n"
     "      por tabulações (UTF-8, abre em planilhas) ou no formato GIFT do Moodle.\n"
     "      Sem --formato, vale a extensão de SAIDA (.gift: GIFT; outras: tsv).\n"
     "\n"
-    "  quizbanco import --perfil PERFIL [--formato tsv|gift] [--versao 4|7] [--substituir]\n"
-    "                   ENTRADA PASTA\n"
+    "  quizbanco importar --perfil PERFIL [--formato tsv|gift] [--versao 4|7] [--substituir]\n"
+    "                    ENTRADA PASTA\n"
     "      Cria em PASTA as duas tabelas Paradox do perfil a partir de ENTRADA\n"
     "      (tsv ou GIFT, pela extensão se faltar --formato). Recusa, com o número\n"
-    "      da linha, o que check recusaria e os caracteres que a página de código\n"
+    "      da linha, o que conferir recusaria e os caracteres que a página de código\n"
     "      1252 não representa. Só troca tabelas existentes com --substituir, e\n"
     "      só depois de gravar as novas por inteiro. --versao: formato Paradox\n"
     "      4.x ou 7.x (7 se faltar).\n"
     "\n"
     "  quizbanco --help\n"
-    "      Mostra esta ajuda.\n";
+    "      Mostra esta ajuda.\n"
+    "\n"
+    "Os nomes em inglês dos comandos, check, export e import, continuam aceitos\n"
+    "como sinônimos de conferir, exportar e importar.\n";
 
 struct ErroUso : std::runtime_error {
   using std::runtime_error::runtime_error;
@@ -58,6 +63,18 @@ struct Argumentos {
   bool Substituir = false;
   std::vector<std::string> Posicionais;
 };
+
+// The subcommand a command-line word names ("conferir", "exportar",
+// "importar"; the English names are kept as aliases), or "".
+std::string NomeDoComando(const std::string& Palavra) {
+  static const std::pair<const char*, const char*> kNomes[] = {
+      {"conferir", "conferir"}, {"exportar", "exportar"}, {"importar", "importar"},
+      {"check", "conferir"},    {"export", "exportar"},   {"import", "importar"}};
+  for (const auto& [palavra, comando] : kNomes) {
+    if (Palavra == palavra) return comando;
+  }
+  return "";
+}
 
 std::string NomesDosPerfis(const char* Sep) {
   std::string s;
@@ -73,7 +90,7 @@ std::string Ajuda() {
 
 Argumentos Analisar(const std::vector<std::string>& Args) {
   Argumentos a;
-  a.Comando = Args.front();
+  a.Comando = NomeDoComando(Args.front());
   for (std::size_t i = 1; i < Args.size(); ++i) {
     const std::string& s = Args[i];
     auto valor = [&]() -> const std::string& {
@@ -95,7 +112,7 @@ Argumentos Analisar(const std::vector<std::string>& Args) {
       const std::string& v = valor();
       if (v != "4" && v != "7") throw ErroUso("versão \"" + v + "\" não suportada; use 4 ou 7");
       a.Versao = v == "4" ? 4 : 7;
-    } else if (s == "--substituir" && a.Comando == "import") {
+    } else if (s == "--substituir" && a.Comando == "importar") {
       a.Substituir = true;
     } else if (s.size() > 1 && s.starts_with("-")) {
       throw ErroUso("opção desconhecida " + s);
@@ -142,9 +159,9 @@ std::vector<Problema> LerEVerificar(const Argumentos& A, std::size_t Quantos, Ta
   return problemas;
 }
 
-int Check(const Argumentos& A, std::ostream& Out) {
+int Conferir(const Argumentos& A, std::ostream& Out) {
   std::size_t n = A.Posicionais.size();
-  if (n != 1 && n != 2) throw ErroUso("check recebe uma PASTA ou os dois ARQUIVOS do banco");
+  if (n != 1 && n != 2) throw ErroUso("conferir recebe uma PASTA ou os dois ARQUIVOS do banco");
   Tabelas linhas;
   std::vector<Problema> problemas = LerEVerificar(A, n, linhas);
   Listar(problemas, Out);
@@ -157,17 +174,17 @@ int Check(const Argumentos& A, std::ostream& Out) {
   return kCorreto;
 }
 
-int Export(const Argumentos& A, std::ostream& Out, std::ostream& Err) {
+int Exportar(const Argumentos& A, std::ostream& Out, std::ostream& Err) {
   std::size_t n = A.Posicionais.size();
   if (n != 2 && n != 3) {
-    throw ErroUso("export recebe uma PASTA ou os dois ARQUIVOS do banco, e o arquivo de SAIDA");
+    throw ErroUso("exportar recebe uma PASTA ou os dois ARQUIVOS do banco, e o arquivo de SAIDA");
   }
   Tabelas linhas;
   std::vector<Problema> problemas = LerEVerificar(A, n - 1, linhas);
   if (!problemas.empty()) {
     Listar(problemas, Err);
     Err << "Exportação cancelada: o banco tem " << Plural(problemas.size(), "problema", "problemas")
-        << " (veja quizbanco check).\n";
+        << " (veja quizbanco conferir).\n";
     return kProblemas;
   }
   const std::string& saida = A.Posicionais.back();
@@ -190,8 +207,8 @@ int Export(const Argumentos& A, std::ostream& Out, std::ostream& Err) {
   return kCorreto;
 }
 
-int Import(const Argumentos& A, std::ostream& Out, std::ostream& Err) {
-  if (A.Posicionais.size() != 2) throw ErroUso("import recebe o arquivo de ENTRADA e a PASTA");
+int Importar(const Argumentos& A, std::ostream& Out, std::ostream& Err) {
+  if (A.Posicionais.size() != 2) throw ErroUso("importar recebe o arquivo de ENTRADA e a PASTA");
   const std::string& entrada = A.Posicionais[0];
   const std::string& pasta = A.Posicionais[1];
   std::ifstream f(entrada, std::ios::binary);
@@ -242,16 +259,16 @@ int Executar(const std::vector<std::string>& Args, std::ostream& Out, std::ostre
     return kCorreto;
   }
   try {
-    if (Args[0] != "check" && Args[0] != "export" && Args[0] != "import")
-      throw ErroUso("comando desconhecido \"" + Args[0] + "\"");
+    if (NomeDoComando(Args[0]).empty())
+      throw ErroUso("comando desconhecido \"" + Args[0] + "\"; use conferir, exportar ou importar");
     if (std::find(Args.begin(), Args.end(), "--help") != Args.end()) {
       Out << Ajuda();
       return kCorreto;
     }
     Argumentos a = Analisar(Args);
-    if (a.Comando == "check") return Check(a, Out);
-    if (a.Comando == "export") return Export(a, Out, Err);
-    return Import(a, Out, Err);
+    if (a.Comando == "conferir") return Conferir(a, Out);
+    if (a.Comando == "exportar") return Exportar(a, Out, Err);
+    return Importar(a, Out, Err);
   } catch (const ErroUso& e) {
     Err << "quizbanco: " << e.what() << "\nUse quizbanco --help para ver o uso.\n";
   } catch (const ErroArquivo& e) {

@@ -46,6 +46,14 @@ std::vector<Questao> BancoCorreto(const Perfil& P) {
   return b;
 }
 
+Questao Uma(std::string Pergunta) {
+  Questao q = BancoCorreto(Kestrova())[0];
+  q.Pergunta = std::move(Pergunta);
+  return q;
+}
+
+void PrintTo(const CasoErro& C, std::ostream* Os) { *Os << C.Nome; }
+
 namespace {
 
 paradox::Value Texto(const std::string& S) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,17 @@ struct Resultado {
   std::string Erros;
 };
 Resultado Rodar(const std::vector<std::string>& Args);
+
+// The first question of BancoCorreto(Kestrova()) with another text.
+Questao Uma(std::string Pergunta);
+
+// A text that a reader refuses, and the message of its refusal.
+struct CasoErro {
+  const char* Nome;
+  std::string Texto;
+  const char* Mensagem;
+};
+void PrintTo(const CasoErro& C, std::ostream* Os);
 
 std::string LerArquivo(const std::string& Caminho);
 void GravarArquivo(const std::string& Caminho, const std::string& Texto);

@@ -1,4 +1,4 @@
-// quizbanco check: a sound bank, one broken bank per problem with the exact
+// quizbanco conferir: a sound bank, one broken bank per problem with the exact
 // report, the program's refusals of columns, and unreadable banks.
 #include <gtest/gtest.h>
 
@@ -31,7 +31,7 @@ TEST_P(CheckTest, ReportsEachProblemWithTableRowAndColumn) {
   Gravar(pasta / p.TabelaPerguntas, CruaPerguntas(p, t));
   Gravar(pasta / p.TabelaAlternativas, CruaAlternativas(t));
 
-  Resultado r = Rodar({"check", "--perfil", c.Perfil, pasta.Caminho().string()});
+  Resultado r = Rodar({"conferir", "--perfil", c.Perfil, pasta.Caminho().string()});
   EXPECT_EQ(r.Saida, c.Relatorio);
   EXPECT_EQ(r.Status, std::string(c.Relatorio).starts_with("Banco correto") ? 0 : 1);
   EXPECT_EQ(r.Erros, "");
@@ -170,7 +170,7 @@ TEST_P(ColunaTest, RefusesAsTheProgramDoes) {
   std::string esperado = c.Recusa;
   esperado.replace(esperado.find("%s"), 2, tabela);
   Resultado r =
-      Rodar({"check", "--perfil", "kestrova", pasta / "Kestrova1.db", pasta / "Kestrova2.db"});
+      Rodar({"conferir", "--perfil", "kestrova", pasta / "Kestrova1.db", pasta / "Kestrova2.db"});
   EXPECT_EQ(r.Saida, esperado + "\n1 problema encontrado.\n");
   EXPECT_EQ(r.Status, 1);
 }
@@ -213,7 +213,7 @@ TEST(CheckWidthTest, TextWiderThanTheBindingIsReported) {
   Gravar(pasta / "Kestrova1.db", perguntas);
   Gravar(pasta / "Kestrova2.db", CruaAlternativas(t));
 
-  Resultado r = Rodar({"check", "--perfil", "kestrova", pasta.Caminho().string()});
+  Resultado r = Rodar({"conferir", "--perfil", "kestrova", pasta.Caminho().string()});
   EXPECT_EQ(r.Saida,
             "Kestrova1.db, linha 2, coluna RespostaUser: texto de 2 caracteres; a coluna "
             "guarda 1\n"
@@ -236,7 +236,7 @@ TEST(CheckWidthTest, WidthCountsCharactersNotBytes) {
 
 TEST(CheckUnreadableTest, MissingOrDamagedTablesExitWithTwo) {
   Pasta pasta;
-  Resultado r = Rodar({"check", "--perfil", "orlisk", pasta.Caminho().string()});
+  Resultado r = Rodar({"conferir", "--perfil", "orlisk", pasta.Caminho().string()});
   EXPECT_EQ(r.Status, 2);
   EXPECT_EQ(r.Erros, (pasta / "Orlisk1.DB") + ": o arquivo não existe\n");
 
@@ -244,7 +244,7 @@ TEST(CheckUnreadableTest, MissingOrDamagedTablesExitWithTwo) {
   Tabelas t = ParaTabelas(p, BancoCorreto(p));
   Gravar(pasta / "Orlisk1.DB", CruaPerguntas(p, t));
   GravarArquivo(pasta / "Orlisk2.db", "isto não é uma tabela");
-  r = Rodar({"check", "--perfil", "orlisk", pasta.Caminho().string()});
+  r = Rodar({"conferir", "--perfil", "orlisk", pasta.Caminho().string()});
   EXPECT_EQ(r.Status, 2);
   EXPECT_TRUE(
       r.Erros.starts_with((pasta / "Orlisk2.db") + ": não é uma tabela Paradox que se possa ler ("))
@@ -256,8 +256,8 @@ TEST(CheckSampleTest, SampleBanksAreSound) {
   for (const Perfil& p : Perfis()) {
     Pasta pasta;
     std::string tsv = std::string(QUIZBANCO_BANKS_DIR) + "/" + p.Chave + ".tsv";
-    ASSERT_EQ(Rodar({"import", "--perfil", p.Chave, tsv, pasta.Caminho().string()}).Status, 0);
-    Resultado r = Rodar({"check", "--perfil", p.Chave, pasta.Caminho().string()});
+    ASSERT_EQ(Rodar({"importar", "--perfil", p.Chave, tsv, pasta.Caminho().string()}).Status, 0);
+    Resultado r = Rodar({"conferir", "--perfil", p.Chave, pasta.Caminho().string()});
     EXPECT_EQ(r.Status, 0) << r.Saida;
     EXPECT_EQ(r.Saida, "Banco correto: " + std::to_string(p.MaiorQuestao) + " questões, " +
                            std::to_string(4 * p.MaiorQuestao) + " alternativas.\n");

@@ -7,7 +7,8 @@
 
 #include "Auxiliares.h"
 #include "paradox/Reader.h"
-#include "quizbanco/Texto.h"
+#include "quizbanco/Gift.h"
+#include "quizbanco/Tsv.h"
 
 namespace quizbanco::teste {
 namespace {
@@ -50,9 +51,9 @@ TEST_P(RoundTripTest, ExportThenImportGivesTheSameRows) {
   Gravar(original / p.TabelaAlternativas, CruaAlternativas(t), GetParam().Versao);
 
   std::string arquivo = texto / (std::string("banco.") + GetParam().Formato);
-  Resultado r = Rodar({"export", "--perfil", p.Chave, original.Caminho().string(), arquivo});
+  Resultado r = Rodar({"exportar", "--perfil", p.Chave, original.Caminho().string(), arquivo});
   ASSERT_EQ(r.Status, 0) << r.Erros;
-  r = Rodar({"import", "--perfil", p.Chave, "--versao", std::to_string(GetParam().Versao), arquivo,
+  r = Rodar({"importar", "--perfil", p.Chave, "--versao", std::to_string(GetParam().Versao), arquivo,
              copia.Caminho().string()});
   ASSERT_EQ(r.Status, 0) << r.Erros;
 
@@ -64,7 +65,7 @@ TEST_P(RoundTripTest, ExportThenImportGivesTheSameRows) {
     EXPECT_EQ(paradox::Table::Open(copia / nome).VersionByte(), GetParam().Versao == 4 ? 9 : 12);
   }
   // And the second export reproduces the first byte for byte.
-  r = Rodar({"export", "--perfil", p.Chave, "--formato", GetParam().Formato,
+  r = Rodar({"exportar", "--perfil", p.Chave, "--formato", GetParam().Formato,
              copia.Caminho().string(), "-"});
   EXPECT_EQ(r.Saida, LerArquivo(arquivo));
 }
@@ -82,8 +83,8 @@ TEST(RoundTripTest, SampleTextBanksComeBackByteForByte) {
   for (const Perfil& p : Perfis()) {
     Pasta pasta;
     std::string tsv = std::string(QUIZBANCO_BANKS_DIR) + "/" + p.Chave + ".tsv";
-    ASSERT_EQ(Rodar({"import", "--perfil", p.Chave, tsv, pasta.Caminho().string()}).Status, 0);
-    Resultado r = Rodar({"export", "--perfil", p.Chave, pasta.Caminho().string(), "-"});
+    ASSERT_EQ(Rodar({"importar", "--perfil", p.Chave, tsv, pasta.Caminho().string()}).Status, 0);
+    Resultado r = Rodar({"exportar", "--perfil", p.Chave, pasta.Caminho().string(), "-"});
     EXPECT_EQ(r.Saida, LerArquivo(tsv)) << p.Chave;
   }
 }
@@ -94,7 +95,7 @@ TEST(ImportTest, WritesTheProgramsColumnsInQuestionOrder) {
   std::reverse(b.begin(), b.end());
   Pasta pasta;
   GravarArquivo(pasta / "b.tsv", EscreverTsv(p, b));
-  ASSERT_EQ(Rodar({"import", "--perfil", "kestrova", pasta / "b.tsv", pasta / "saida"}).Status, 0);
+  ASSERT_EQ(Rodar({"importar", "--perfil", "kestrova", pasta / "b.tsv", pasta / "saida"}).Status, 0);
 
   paradox::Table q = paradox::Table::Open(pasta / "saida/Kestrova1.db");
   using paradox::FieldType;
@@ -134,7 +135,7 @@ TEST_P(ImportRefusalTest, RefusesWithLineAndLeavesTheTablesAlone) {
   const Perfil& p = Kestrova();
   Pasta pasta;
   GravarArquivo(pasta / "bom.tsv", EscreverTsv(p, BancoCorreto(p)));
-  ASSERT_EQ(Rodar({"import", "--perfil", "kestrova", pasta / "bom.tsv", pasta / "banco"}).Status,
+  ASSERT_EQ(Rodar({"importar", "--perfil", "kestrova", pasta / "bom.tsv", pasta / "banco"}).Status,
             0);
   std::string antes1 = LerArquivo(pasta / "banco/Kestrova1.db");
   std::string antes2 = LerArquivo(pasta / "banco/Kestrova2.db");
@@ -143,7 +144,7 @@ TEST_P(ImportRefusalTest, RefusesWithLineAndLeavesTheTablesAlone) {
   GetParam().Estragar(b);
   GravarArquivo(pasta / "ruim.tsv", EscreverTsv(p, b));
   Resultado r = Rodar(
-      {"import", "--perfil", "kestrova", "--substituir", pasta / "ruim.tsv", pasta / "banco"});
+      {"importar", "--perfil", "kestrova", "--substituir", pasta / "ruim.tsv", pasta / "banco"});
   EXPECT_EQ(r.Status, 1);
   std::string erros = GetParam().Erros;
   for (std::size_t at; (at = erros.find("%s")) != std::string::npos;)
@@ -194,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ImportTest, FormatErrorNamesTheLine) {
   Pasta pasta;
   GravarArquivo(pasta / "b.gift", "::Q1:: P {=a ~b ~c ~d}\n\n\n::Q2:: P {=a ~b}\n");
-  Resultado r = Rodar({"import", "--perfil", "orlisk", pasta / "b.gift", pasta / "banco"});
+  Resultado r = Rodar({"importar", "--perfil", "orlisk", pasta / "b.gift", pasta / "banco"});
   EXPECT_EQ(r.Status, 1);
   EXPECT_EQ(r.Erros, (pasta / "b.gift") +
                          ", linha 4: a questão tem 2 respostas; devem ser 4\n"
@@ -207,7 +208,7 @@ TEST(ImportTest, NeverOverwritesWithoutSubstituir) {
   Pasta pasta;
   GravarArquivo(pasta / "b.tsv", EscreverTsv(p, BancoCorreto(p)));
   GravarArquivo(pasta / "Orlisk2.db", "antigo");
-  Resultado r = Rodar({"import", "--perfil", "orlisk", pasta / "b.tsv", pasta.Caminho().string()});
+  Resultado r = Rodar({"importar", "--perfil", "orlisk", pasta / "b.tsv", pasta.Caminho().string()});
   EXPECT_EQ(r.Status, 1);
   EXPECT_EQ(r.Erros, (pasta / "Orlisk2.db") +
                          ": a tabela já existe (use --substituir para trocá-la)\n"
@@ -216,7 +217,7 @@ TEST(ImportTest, NeverOverwritesWithoutSubstituir) {
   EXPECT_FALSE(fs::exists(pasta / "Orlisk1.DB"));
 
   r = Rodar(
-      {"import", "--perfil", "orlisk", "--substituir", pasta / "b.tsv", pasta.Caminho().string()});
+      {"importar", "--perfil", "orlisk", "--substituir", pasta / "b.tsv", pasta.Caminho().string()});
   EXPECT_EQ(r.Status, 0) << r.Erros;
   EXPECT_EQ(paradox::Table::Open(pasta / "Orlisk2.db").RowCount(), 80u);
 }
@@ -233,7 +234,7 @@ TEST(ImportTest, FailedWriteLeavesTheOldTablesWhole) {
   fs::create_directory(pasta / ".Orlisk2.db.novo");
   GravarArquivo(pasta / ".Orlisk2.db.novo/x", "");
   Resultado r = Rodar(
-      {"import", "--perfil", "orlisk", "--substituir", pasta / "b.tsv", pasta.Caminho().string()});
+      {"importar", "--perfil", "orlisk", "--substituir", pasta / "b.tsv", pasta.Caminho().string()});
   EXPECT_EQ(r.Status, 2);
   EXPECT_TRUE(r.Erros.starts_with("Não foi possível gravar a tabela: ")) << r.Erros;
   EXPECT_EQ(LerArquivo(pasta / "Orlisk1.DB"), "antigo 1");
@@ -248,11 +249,11 @@ TEST(ExportTest, RefusesABankThatCheckRejects) {
   Pasta pasta;
   Gravar(pasta / "Orlisk1.DB", CruaPerguntas(p, t));
   Gravar(pasta / "Orlisk2.db", CruaAlternativas(t));
-  Resultado r = Rodar({"export", "--perfil", "orlisk", pasta.Caminho().string(), pasta / "o.tsv"});
+  Resultado r = Rodar({"exportar", "--perfil", "orlisk", pasta.Caminho().string(), pasta / "o.tsv"});
   EXPECT_EQ(r.Status, 1);
   EXPECT_EQ(r.Erros,
             "Orlisk2.db, linha 77, coluna Controle: a questão 20 tem 3 alternativas; devem ser 4\n"
-            "Exportação cancelada: o banco tem 1 problema (veja quizbanco check).\n");
+            "Exportação cancelada: o banco tem 1 problema (veja quizbanco conferir).\n");
   EXPECT_FALSE(fs::exists(pasta / "o.tsv"));
 }
 
@@ -272,25 +273,46 @@ TEST_P(UsageTest, WrongCommandLinesExitWithTwo) {
 
 INSTANTIATE_TEST_SUITE_P(
     Uso, UsageTest,
-    ::testing::Values(CasoUso{{"confere", "x"}, "comando desconhecido \"confere\""},
-                      CasoUso{{"check", "x"}, "falta --perfil (kestrova ou orlisk)"},
-                      CasoUso{{"check", "--perfil", "outro", "x"},
+    ::testing::Values(CasoUso{{"confere", "x"}, "comando desconhecido \"confere\"; use conferir, exportar ou importar"},
+                      CasoUso{{"conferir", "x"}, "falta --perfil (kestrova ou orlisk)"},
+                      CasoUso{{"conferir", "--perfil", "outro", "x"},
                               "perfil desconhecido \"outro\"; use kestrova ou orlisk"},
-                      CasoUso{{"check", "--perfil", "orlisk"},
-                              "check recebe uma PASTA ou os dois ARQUIVOS do banco"},
-                      CasoUso{{"check", "--perfil", "orlisk", "--substituir", "x"},
+                      CasoUso{{"conferir", "--perfil", "orlisk"},
+                              "conferir recebe uma PASTA ou os dois ARQUIVOS do banco"},
+                      CasoUso{{"conferir", "--perfil", "orlisk", "--substituir", "x"},
                               "opção desconhecida --substituir"},
-                      CasoUso{{"import", "--perfil", "orlisk", "--versao", "5", "a", "b"},
+                      CasoUso{{"importar", "--perfil", "orlisk", "--versao", "5", "a", "b"},
                               "versão \"5\" não suportada; use 4 ou 7"},
-                      CasoUso{{"export", "--perfil", "orlisk", "--formato", "csv", "a", "b"},
+                      CasoUso{{"exportar", "--perfil", "orlisk", "--formato", "csv", "a", "b"},
                               "formato desconhecido \"csv\"; use tsv ou gift"},
-                      CasoUso{{"import", "--perfil"}, "falta o valor de --perfil"}));
+                      CasoUso{{"importar", "--perfil"}, "falta o valor de --perfil"}));
 
-TEST(UsageTest, HelpListsTheCommands) {
+TEST(UsageTest, HelpListsTheCommandsAndTheirOldNames) {
   Resultado r = Rodar({"--help"});
   EXPECT_EQ(r.Status, 0);
-  for (const char* c : {"quizbanco check", "quizbanco export", "quizbanco import", "--substituir"})
+  for (const char* c : {"quizbanco conferir", "quizbanco exportar", "quizbanco importar",
+                        "--substituir", "check, export e import, continuam aceitos"})
     EXPECT_NE(r.Saida.find(c), std::string::npos) << c;
+}
+
+// The English names of the commands, kept for existing scripts, do exactly
+// what the Portuguese ones do.
+TEST(UsageTest, OldCommandNamesStillWork) {
+  const Perfil& p = Orlisk();
+  Pasta pasta;
+  GravarArquivo(pasta / "b.tsv", EscreverTsv(p, BancoCorreto(p)));
+  Resultado r = Rodar({"import", "--perfil", "orlisk", "--substituir", pasta / "b.tsv", pasta / "a"});
+  ASSERT_EQ(r.Status, 0) << r.Erros;
+  ASSERT_EQ(Rodar({"importar", "--perfil", "orlisk", pasta / "b.tsv", pasta / "b"}).Status, 0);
+  EXPECT_EQ(LerArquivo(pasta / "a/Orlisk1.DB"), LerArquivo(pasta / "b/Orlisk1.DB"));
+  EXPECT_EQ(LerArquivo(pasta / "a/Orlisk2.db"), LerArquivo(pasta / "b/Orlisk2.db"));
+
+  EXPECT_EQ(Rodar({"check", "--perfil", "orlisk", pasta / "a"}).Saida,
+            Rodar({"conferir", "--perfil", "orlisk", pasta / "a"}).Saida);
+  EXPECT_EQ(Rodar({"export", "--perfil", "orlisk", pasta / "a", "-"}).Saida,
+            Rodar({"exportar", "--perfil", "orlisk", pasta / "a", "-"}).Saida);
+  EXPECT_EQ(Rodar({"check", "--perfil", "orlisk"}).Erros,
+            Rodar({"conferir", "--perfil", "orlisk"}).Erros);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// The quizbanco command line: check, export and import of question banks.
+// The quizbanco command line: conferir, exportar and importar (check, export
+// and import) of question banks.
 #pragma once
 
 #include <iosfwd>

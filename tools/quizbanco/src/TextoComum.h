@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: MIT
+// Helpers shared by the readers and writers of the bank's text forms.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quizbanco::texto {
+
+inline constexpr const char* kLetras[] = {"A", "B", "C", "D"};
+
+// The lines of a text without their line ends; a UTF-8 byte-order mark at
+// the start is dropped and a "\r" before each "\n" too. Throws nothing.
+std::vector<std::string_view> Linhas(std::string_view Texto);
+
+// Whether S is well-formed UTF-8. Throws nothing.
+bool Utf8Valido(std::string_view S);
+
+// S without its leading and trailing spaces, tabs and line ends.
+std::string_view Aparar(std::string_view S);
+
+// The integer S spells, from -32767 to 32767, or nullopt.
+std::optional<int> Inteiro(std::string_view S);
+
+// The items joined with Sep between them.
+std::string Juntar(const std::vector<std::string>& Itens, const char* Sep);
+
+}  // namespace quizbanco::texto
