@@ -11,8 +11,8 @@
 #include "paradox/Error.h"
 #include "quizbanco/Arquivos.h"
 #include "quizbanco/Banco.h"
-#include "quizbanco/Perfil.h"
 #include "quizbanco/Gift.h"
+#include "quizbanco/Perfil.h"
 #include "quizbanco/Tsv.h"
 
 namespace quizbanco {

@@ -39,7 +39,9 @@ struct CasoIda {
 };
 
 // Test names show the case by its name, not its bytes.
-void PrintTo(const CasoIda& C, std::ostream* Os) { *Os << C.Perfil << "/" << C.Formato << "/" << C.Versao; }
+void PrintTo(const CasoIda& C, std::ostream* Os) {
+  *Os << C.Perfil << "/" << C.Formato << "/" << C.Versao;
+}
 
 class RoundTripTest : public ::testing::TestWithParam<CasoIda> {};
 
@@ -53,8 +55,8 @@ TEST_P(RoundTripTest, ExportThenImportGivesTheSameRows) {
   std::string arquivo = texto / (std::string("banco.") + GetParam().Formato);
   Resultado r = Rodar({"exportar", "--perfil", p.Chave, original.Caminho().string(), arquivo});
   ASSERT_EQ(r.Status, 0) << r.Erros;
-  r = Rodar({"importar", "--perfil", p.Chave, "--versao", std::to_string(GetParam().Versao), arquivo,
-             copia.Caminho().string()});
+  r = Rodar({"importar", "--perfil", p.Chave, "--versao", std::to_string(GetParam().Versao),
+             arquivo, copia.Caminho().string()});
   ASSERT_EQ(r.Status, 0) << r.Erros;
 
   for (const char* nome : {p.TabelaPerguntas, p.TabelaAlternativas}) {
@@ -95,7 +97,8 @@ TEST(ImportTest, WritesTheProgramsColumnsInQuestionOrder) {
   std::reverse(b.begin(), b.end());
   Pasta pasta;
   GravarArquivo(pasta / "b.tsv", EscreverTsv(p, b));
-  ASSERT_EQ(Rodar({"importar", "--perfil", "kestrova", pasta / "b.tsv", pasta / "saida"}).Status, 0);
+  ASSERT_EQ(Rodar({"importar", "--perfil", "kestrova", pasta / "b.tsv", pasta / "saida"}).Status,
+            0);
 
   paradox::Table q = paradox::Table::Open(pasta / "saida/Kestrova1.db");
   using paradox::FieldType;
@@ -208,7 +211,8 @@ TEST(ImportTest, NeverOverwritesWithoutSubstituir) {
   Pasta pasta;
   GravarArquivo(pasta / "b.tsv", EscreverTsv(p, BancoCorreto(p)));
   GravarArquivo(pasta / "Orlisk2.db", "antigo");
-  Resultado r = Rodar({"importar", "--perfil", "orlisk", pasta / "b.tsv", pasta.Caminho().string()});
+  Resultado r =
+      Rodar({"importar", "--perfil", "orlisk", pasta / "b.tsv", pasta.Caminho().string()});
   EXPECT_EQ(r.Status, 1);
   EXPECT_EQ(r.Erros, (pasta / "Orlisk2.db") +
                          ": a tabela já existe (use --substituir para trocá-la)\n"
@@ -216,8 +220,8 @@ TEST(ImportTest, NeverOverwritesWithoutSubstituir) {
   EXPECT_EQ(LerArquivo(pasta / "Orlisk2.db"), "antigo");
   EXPECT_FALSE(fs::exists(pasta / "Orlisk1.DB"));
 
-  r = Rodar(
-      {"importar", "--perfil", "orlisk", "--substituir", pasta / "b.tsv", pasta.Caminho().string()});
+  r = Rodar({"importar", "--perfil", "orlisk", "--substituir", pasta / "b.tsv",
+             pasta.Caminho().string()});
   EXPECT_EQ(r.Status, 0) << r.Erros;
   EXPECT_EQ(paradox::Table::Open(pasta / "Orlisk2.db").RowCount(), 80u);
 }
@@ -233,8 +237,8 @@ TEST(ImportTest, FailedWriteLeavesTheOldTablesWhole) {
   // old one either.
   fs::create_directory(pasta / ".Orlisk2.db.novo");
   GravarArquivo(pasta / ".Orlisk2.db.novo/x", "");
-  Resultado r = Rodar(
-      {"importar", "--perfil", "orlisk", "--substituir", pasta / "b.tsv", pasta.Caminho().string()});
+  Resultado r = Rodar({"importar", "--perfil", "orlisk", "--substituir", pasta / "b.tsv",
+                       pasta.Caminho().string()});
   EXPECT_EQ(r.Status, 2);
   EXPECT_TRUE(r.Erros.starts_with("Não foi possível gravar a tabela: ")) << r.Erros;
   EXPECT_EQ(LerArquivo(pasta / "Orlisk1.DB"), "antigo 1");
@@ -249,7 +253,8 @@ TEST(ExportTest, RefusesABankThatCheckRejects) {
   Pasta pasta;
   Gravar(pasta / "Orlisk1.DB", CruaPerguntas(p, t));
   Gravar(pasta / "Orlisk2.db", CruaAlternativas(t));
-  Resultado r = Rodar({"exportar", "--perfil", "orlisk", pasta.Caminho().string(), pasta / "o.tsv"});
+  Resultado r =
+      Rodar({"exportar", "--perfil", "orlisk", pasta.Caminho().string(), pasta / "o.tsv"});
   EXPECT_EQ(r.Status, 1);
   EXPECT_EQ(r.Erros,
             "Orlisk2.db, linha 77, coluna Controle: a questão 20 tem 3 alternativas; devem ser 4\n"
@@ -273,19 +278,21 @@ TEST_P(UsageTest, WrongCommandLinesExitWithTwo) {
 
 INSTANTIATE_TEST_SUITE_P(
     Uso, UsageTest,
-    ::testing::Values(CasoUso{{"confere", "x"}, "comando desconhecido \"confere\"; use conferir, exportar ou importar"},
-                      CasoUso{{"conferir", "x"}, "falta --perfil (kestrova ou orlisk)"},
-                      CasoUso{{"conferir", "--perfil", "outro", "x"},
-                              "perfil desconhecido \"outro\"; use kestrova ou orlisk"},
-                      CasoUso{{"conferir", "--perfil", "orlisk"},
-                              "conferir recebe uma PASTA ou os dois ARQUIVOS do banco"},
-                      CasoUso{{"conferir", "--perfil", "orlisk", "--substituir", "x"},
-                              "opção desconhecida --substituir"},
-                      CasoUso{{"importar", "--perfil", "orlisk", "--versao", "5", "a", "b"},
-                              "versão \"5\" não suportada; use 4 ou 7"},
-                      CasoUso{{"exportar", "--perfil", "orlisk", "--formato", "csv", "a", "b"},
-                              "formato desconhecido \"csv\"; use tsv ou gift"},
-                      CasoUso{{"importar", "--perfil"}, "falta o valor de --perfil"}));
+    ::testing::Values(
+        CasoUso{{"confere", "x"},
+                "comando desconhecido \"confere\"; use conferir, exportar ou importar"},
+        CasoUso{{"conferir", "x"}, "falta --perfil (kestrova ou orlisk)"},
+        CasoUso{{"conferir", "--perfil", "outro", "x"},
+                "perfil desconhecido \"outro\"; use kestrova ou orlisk"},
+        CasoUso{{"conferir", "--perfil", "orlisk"},
+                "conferir recebe uma PASTA ou os dois ARQUIVOS do banco"},
+        CasoUso{{"conferir", "--perfil", "orlisk", "--substituir", "x"},
+                "opção desconhecida --substituir"},
+        CasoUso{{"importar", "--perfil", "orlisk", "--versao", "5", "a", "b"},
+                "versão \"5\" não suportada; use 4 ou 7"},
+        CasoUso{{"exportar", "--perfil", "orlisk", "--formato", "csv", "a", "b"},
+                "formato desconhecido \"csv\"; use tsv ou gift"},
+        CasoUso{{"importar", "--perfil"}, "falta o valor de --perfil"}));
 
 TEST(UsageTest, HelpListsTheCommandsAndTheirOldNames) {
   Resultado r = Rodar({"--help"});
@@ -301,7 +308,8 @@ TEST(UsageTest, OldCommandNamesStillWork) {
   const Perfil& p = Orlisk();
   Pasta pasta;
   GravarArquivo(pasta / "b.tsv", EscreverTsv(p, BancoCorreto(p)));
-  Resultado r = Rodar({"import", "--perfil", "orlisk", "--substituir", pasta / "b.tsv", pasta / "a"});
+  Resultado r =
+      Rodar({"import", "--perfil", "orlisk", "--substituir", pasta / "b.tsv", pasta / "a"});
   ASSERT_EQ(r.Status, 0) << r.Erros;
   ASSERT_EQ(Rodar({"importar", "--perfil", "orlisk", pasta / "b.tsv", pasta / "b"}).Status, 0);
   EXPECT_EQ(LerArquivo(pasta / "a/Orlisk1.DB"), LerArquivo(pasta / "b/Orlisk1.DB"));
