@@ -2,10 +2,12 @@
 #
 #   project_add_test(NAME SOURCES... [LIBS libs...] [GUI] [LABELS labels...])
 #
-# Builds an executable from the sources. GoogleTest programs are registered
-# case by case with gtest_discover_tests; GUI programs (QtTest) run as one test
-# on Qt's offscreen platform. Tests that read real tables take their folder
-# from PARADOX_SAMPLES_DIR at run time and skip when it is unset.
+# Builds an executable from the sources. GoogleTest programs link the shared
+# test support (testsupport::support: scratch folders, EXPECT_THROW_MESSAGE)
+# and are registered case by case with gtest_discover_tests; GUI programs
+# (QtTest) run as one test on Qt's offscreen platform. Tests that read real
+# tables take their folder from PARADOX_SAMPLES_DIR at run time and skip when
+# it is unset.
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
@@ -28,7 +30,8 @@ function(project_add_test name)
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}"
                                             LABELS "gui;${ARG_LABELS}")
   else()
-    target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} testsupport::support GTest::gtest
+                                                 GTest::gtest_main GTest::gmock)
     gtest_discover_tests(${name} PROPERTIES ENVIRONMENT "${environment}"
                                             LABELS "${ARG_LABELS}"
                          DISCOVERY_TIMEOUT 30)
