@@ -4,6 +4,7 @@
 TFPrincipal* FPrincipal = nullptr;
 
 TFPrincipal::TFPrincipal(vcl::TComponent* Owner) : vcl::TForm(Owner) {
+  vcl::RegisterDBClasses();
   InitInheritedComponent(":/layouts/Principal.dfm",
                          {
                              vcl::Publish("Panel1", &TFPrincipal::Panel1),

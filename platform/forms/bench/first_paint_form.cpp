@@ -25,6 +25,7 @@ class TFMedida : public vcl::TForm {
   void BtnClick(vcl::TObject*) {}
 
   explicit TFMedida(vcl::TComponent* Owner) : vcl::TForm(Owner) {
+    vcl::RegisterDBClasses();
     InitInheritedComponent(":/layouts/Medida.dfm",
                            {
                                vcl::Publish("Panel1", &TFMedida::Panel1),

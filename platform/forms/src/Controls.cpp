@@ -92,6 +92,11 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
   if (widget_) widget_->setGeometry(ALeft, ATop, AWidth, AHeight);
 }
 
+void TControl::SetName(std::string AName) {
+  if (widget_) widget_->setObjectName(QString::fromStdString(AName));
+  TComponent::SetName(std::move(AName));
+}
+
 void TControl::SetParentComponent(TComponent* AParent) {
   QWidget* parent_widget = ParentWidgetOf(AParent);
   if (parent_widget == nullptr) {

@@ -1,5 +1,5 @@
-// Forms: the window widget, the layout reader that builds the components and
-// binds the published table, activation, closing and the window geometry.
+// Forms: the window widget, building a form from its layout and binding the
+// published table, activation, closing and the window geometry.
 #include "vcl/Forms.h"
 
 #include <QAccessibleWidget>
@@ -15,7 +15,6 @@
 
 #include "Look.h"
 #include "vcl/Buttons.h"
-#include "vcl/DBTables.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/Layout.h"
 #include "vcl/StdCtrls.h"
@@ -82,79 +81,9 @@ std::string TypeName(const std::type_info* type) {
   return type->name();
 }
 
-bool IsEventName(const std::string& property, const TPropertyValue& value) {
-  return property.size() > 2 && property.compare(0, 2, "On") == 0 && property[2] >= 'A' &&
-         property[2] <= 'Z' && value.Kind == TPropertyValue::TKind::Identifier;
-}
-
 TNotifyEvent Guarded(TNotifyEvent handler) {
   return [handler = std::move(handler)](TObject* Sender) { GuardedCall([&] { handler(Sender); }); };
 }
-
-// Reads one layout tree into components owned by the form.
-class TLayoutReader {
- public:
-  TLayoutReader(TForm& form, const std::string& file_name,
-                const std::map<std::string, TNotifyEvent>& handlers)
-      : form_(form), file_name_(file_name), handlers_(handlers) {}
-
-  void ReadProperties(TComponent& component, const TLayoutObject& object) {
-    for (const TLayoutProperty& property : object.Properties) {
-      try {
-        if (IsEventName(property.Name, property.Value)) {
-          auto handler = handlers_.find(property.Value.Text);
-          if (handler == handlers_.end()) {
-            throw EReadError("o método publicado " + property.Value.Text + " não existe (evento " +
-                             property.Name + " de " + object.Name + ")");
-          }
-          component.SetEvent(property.Name, Guarded(handler->second));
-        } else {
-          component.ReadProperty(property.Name, property.Value);
-        }
-      } catch (const EReadError& error) {
-        Fail(property.Line, error.Message());
-      }
-    }
-  }
-
-  void ReadChildren(TComponent& parent, const TLayoutObject& object) {
-    for (const TLayoutObject& child : object.Children) ReadComponent(parent, child);
-  }
-
-  const std::vector<TComponent*>& Created() const { return created_; }
-
-  [[noreturn]] void Fail(int line, const std::string& cause) const {
-    throw EReadError(file_name_ + ", linha " + IntToStr(line) + ": " + cause);
-  }
-
- private:
-  void ReadComponent(TComponent& parent, const TLayoutObject& object) {
-    if (object.Name == form_.Name() || form_.FindComponent(object.Name) != nullptr) {
-      Fail(object.Line, "o nome " + object.Name + " já existe neste layout");
-    }
-    TComponent* component = nullptr;
-    try {
-      component = CreateComponent(object.ClassName, &form_);
-      component->SetName(object.Name);
-      if (auto* control = dynamic_cast<TControl*>(component)) {
-        control->Widget()->setObjectName(QString::fromStdString(object.Name));
-      }
-      created_.push_back(component);
-      if (&parent != &form_ || dynamic_cast<TControl*>(component) != nullptr) {
-        component->SetParentComponent(&parent);
-      }
-    } catch (const EReadError& error) {
-      Fail(object.Line, error.Message());
-    }
-    ReadProperties(*component, object);
-    ReadChildren(*component, object);
-  }
-
-  TForm& form_;
-  const std::string& file_name_;
-  const std::map<std::string, TNotifyEvent>& handlers_;
-  std::vector<TComponent*> created_;
-};
 
 // Chains the focusable controls: depth first, siblings by TabOrder.
 void ArrangeTabOrder(TComponent* container, const std::vector<TComponent*>& created,
@@ -188,7 +117,6 @@ void RegisterFormClasses() {
     RegisterClass<TRadioButton>("TRadioButton");
     RegisterClass<TSpeedButton>("TSpeedButton");
     RegisterClass<TMemo>("TMemo");
-    RegisterDBClasses();
   });
 }
 
@@ -398,15 +326,15 @@ void TForm::ReadLayoutText(const std::string& Text, const std::string& FileName,
                            std::vector<TBinding> Bindings) {
   RegisterFormClasses();
   const TLayoutObject root = ParseLayout(Text, FileName);
-  std::map<std::string, TNotifyEvent> handlers;
+  TReader::THandlers handlers;
   for (const TBinding& binding : Bindings) {
-    if (binding.Handler) handlers[binding.Name] = binding.Handler;
+    if (binding.Handler) handlers[binding.Name] = Guarded(binding.Handler);
   }
 
   class_name_ = root.ClassName;
   SetName(root.Name);
   widget_->setObjectName(QString::fromStdString(root.Name));
-  TLayoutReader reader(*this, FileName, handlers);
+  TReader reader(*this, FileName, handlers);
   reader.ReadProperties(*this, root);
   reader.ReadChildren(*this, root);
   ApplyFormProperties();

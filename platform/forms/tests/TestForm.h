@@ -140,6 +140,7 @@ class TFTeste : public vcl::TForm {
 
   explicit TFTeste(vcl::TComponent* Owner, const std::string& Layout = kLayout)
       : vcl::TForm(Owner) {
+    vcl::RegisterDBClasses();
     InitInheritedComponent(vcl::TLayoutText{Layout, "teste.dfm"},
                            {
                                vcl::Publish("Panel1", &TFTeste::Panel1),

@@ -50,7 +50,8 @@ class TComponent : public TObject {
 
   TComponent* Owner() const { return owner_; }
   const std::string& Name() const { return name_; }
-  void SetName(std::string AName) { name_ = std::move(AName); }
+  // Renames the component; a control also names its widget.
+  virtual void SetName(std::string AName) { name_ = std::move(AName); }
 
   int ComponentCount() const { return static_cast<int>(components_.size()); }
   TComponent* Components(int Index) const { return components_.at(Index); }
@@ -67,6 +68,10 @@ class TComponent : public TObject {
   // property and event with EReadError, accept no parent, and do nothing on
   // Loaded.
   virtual void SetParentComponent(TComponent* Parent);
+  // True for components that the layout places inside a parent even at the
+  // top level (controls); the others get SetParentComponent only when the
+  // layout nests them in another component.
+  virtual bool HasParent() const { return false; }
   virtual void ReadProperty(const std::string& Property, const TPropertyValue& Value);
   virtual void SetEvent(const std::string& Event, TNotifyEvent Handler);
   virtual void Loaded() {}

@@ -155,7 +155,9 @@ inline int TIntegerField::AsInteger() const {
   return values_[table->position_];
 }
 
-// Registers TTable, TIntegerField and TStringField with the class registry.
+// Registers TTable, TIntegerField and TStringField with the class registry,
+// so that the layout reader creates them; a program whose layouts declare
+// tables calls it before reading them (calling it again changes nothing).
 void RegisterDBClasses();
 
 }  // namespace vcl

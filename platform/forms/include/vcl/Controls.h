@@ -58,6 +58,10 @@ class TControl : public TComponent {
   // Accepts a form, or a control that holds controls; throws EReadError
   // for any other parent.
   void SetParentComponent(TComponent* AParent) override;
+  bool HasParent() const override { return true; }
+  // Names the component and its widget (the name tests and assistive
+  // technology find it by).
+  void SetName(std::string AName) override;
   // Reads the common properties; throws EReadError for unknown ones.
   void ReadProperty(const std::string& Property, const TPropertyValue& Value) override;
   // Places the control with the form's scale and applies its alignment.

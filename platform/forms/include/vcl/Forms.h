@@ -242,8 +242,9 @@ class TApplication : public TComponent {
 // The application object, valid from program start.
 extern TApplication* Application;
 
-// Registers the control classes and the table components with the class
-// registry (once); forms call it before reading a layout.
+// Registers the control classes with the class registry (once); forms call
+// it before reading a layout. A program whose layouts hold other components
+// (the table components) registers their classes itself.
 void RegisterFormClasses();
 
 // Calls Handler, catching what it throws: an exception is shown in the error

@@ -1,4 +1,5 @@
-// The form text reader: a small tokenizer and a recursive-descent parser.
+// The form text reader (a small tokenizer and a recursive-descent parser) and
+// the reader that builds components from the parsed tree.
 #include "vcl/Layout.h"
 
 #include <cstdint>
@@ -400,6 +401,62 @@ class TParser {
 
 TLayoutObject ParseLayout(std::string_view Text, const std::string& FileName) {
   return TParser(Text, FileName).ParseRoot();
+}
+
+namespace {
+
+bool IsEventName(const std::string& property, const TPropertyValue& value) {
+  return property.size() > 2 && property.compare(0, 2, "On") == 0 && property[2] >= 'A' &&
+         property[2] <= 'Z' && value.Kind == TPropertyValue::TKind::Identifier;
+}
+
+}  // namespace
+
+TReader::TReader(TComponent& Root, const std::string& FileName, const THandlers& Handlers)
+    : root_(Root), file_name_(FileName), handlers_(Handlers) {}
+
+void TReader::Fail(int Line, const std::string& Cause) const {
+  throw EReadError(file_name_ + ", linha " + IntToStr(Line) + ": " + Cause);
+}
+
+void TReader::ReadProperties(TComponent& Component, const TLayoutObject& Object) {
+  for (const TLayoutProperty& property : Object.Properties) {
+    try {
+      if (IsEventName(property.Name, property.Value)) {
+        auto handler = handlers_.find(property.Value.Text);
+        if (handler == handlers_.end()) {
+          throw EReadError("o método publicado " + property.Value.Text + " não existe (evento " +
+                           property.Name + " de " + Object.Name + ")");
+        }
+        Component.SetEvent(property.Name, handler->second);
+      } else {
+        Component.ReadProperty(property.Name, property.Value);
+      }
+    } catch (const EReadError& error) {
+      Fail(property.Line, error.Message());
+    }
+  }
+}
+
+void TReader::ReadChildren(TComponent& Parent, const TLayoutObject& Object) {
+  for (const TLayoutObject& child : Object.Children) ReadComponent(Parent, child);
+}
+
+void TReader::ReadComponent(TComponent& Parent, const TLayoutObject& Object) {
+  if (Object.Name == root_.Name() || root_.FindComponent(Object.Name) != nullptr) {
+    Fail(Object.Line, "o nome " + Object.Name + " já existe neste layout");
+  }
+  TComponent* component = nullptr;
+  try {
+    component = CreateComponent(Object.ClassName, &root_);
+    component->SetName(Object.Name);
+    created_.push_back(component);
+    if (&Parent != &root_ || component->HasParent()) component->SetParentComponent(&Parent);
+  } catch (const EReadError& error) {
+    Fail(Object.Line, error.Message());
+  }
+  ReadProperties(*component, Object);
+  ReadChildren(*component, Object);
 }
 
 }  // namespace vcl
