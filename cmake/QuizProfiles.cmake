@@ -1,57 +1,68 @@
-# The build profiles and the per-profile quiz and window targets.
+# The programs' profiles: which there are, and their settings.
 #
-# Each profile's settings live in profiles/<name>/Perfil.cmake; from them the
-# build generates the profile header and the window layout of that program.
+# A profile is a folder profiles/<name>/ holding Ajustes.cmake (every fact in
+# which its program differs from the others) and the program's main.cpp. The
+# list is the folder list: a new profile is a new folder.
+#
+# Each file sets these variables; booleans are ON or OFF:
+#   PERFIL_NOME                 the program's name ("Kestrova")
+#   PERFIL_MAIOR_QUESTAO        questions are numbered 1 to this
+#   PERFIL_TABELA_PERGUNTAS     file name of the question table
+#   PERFIL_TABELA_ALTERNATIVAS  file name of the alternative table
+#   PERFIL_TITULO               the window caption
+#   PERFIL_SEGUNDA_SUGESTAO     ON when a question may carry a second suggestion
+#   PERFIL_PERGUNTAS_ABREM_COM_A_JANELA
+#                               ON when the question table is active in the
+#                               window's layout (it opens while the window is
+#                               created), OFF when the set-up opens it
+#   PERFIL_CAPACIDADE_RELATORIO entries of each of the report's working lists
+#   PERFIL_BANCO_TEXTO          the sample bank in text form, from the root
+#   PERFIL_BANCO_VERSAO         Paradox version of the sample bank's tables
+#   PERFIL_ATALHO_COMENTARIO    the desktop entry's comment
 
-set(QUIZ_PERFIS kestrova orlisk)
 set(QUIZ_SOURCE_DIR "${PROJECT_SOURCE_DIR}")
 
-# quiz_load_profile(NAME): sets the PERFIL_* variables of that profile.
+file(GLOB quiz_ajustes RELATIVE "${QUIZ_SOURCE_DIR}/profiles"
+     CONFIGURE_DEPENDS "${QUIZ_SOURCE_DIR}/profiles/*/Ajustes.cmake")
+list(SORT quiz_ajustes)
+set(QUIZ_PERFIS "")
+foreach(arquivo IN LISTS quiz_ajustes)
+  get_filename_component(pasta "${arquivo}" DIRECTORY)
+  list(APPEND QUIZ_PERFIS "${pasta}")
+endforeach()
+if(NOT QUIZ_PERFIS)
+  message(FATAL_ERROR "No profile found: expected profiles/<name>/Ajustes.cmake")
+endif()
+
+set(QUIZ_AJUSTES
+    PERFIL_NOME PERFIL_MAIOR_QUESTAO PERFIL_TABELA_PERGUNTAS PERFIL_TABELA_ALTERNATIVAS
+    PERFIL_TITULO PERFIL_SEGUNDA_SUGESTAO PERFIL_PERGUNTAS_ABREM_COM_A_JANELA
+    PERFIL_CAPACIDADE_RELATORIO PERFIL_BANCO_TEXTO PERFIL_BANCO_VERSAO
+    PERFIL_ATALHO_COMENTARIO)
+set(QUIZ_AJUSTES_BOOLEANOS PERFIL_SEGUNDA_SUGESTAO PERFIL_PERGUNTAS_ABREM_COM_A_JANELA)
+
+# quiz_load_profile(NAME): sets the PERFIL_* variables of that profile, after
+# checking that the file sets every one and spells its booleans ON or OFF.
 macro(quiz_load_profile perfil)
-  include("${QUIZ_SOURCE_DIR}/profiles/${perfil}/Perfil.cmake")
-  if(PERFIL_SEGUNDA_SUGESTAO)
-    # Kestrova's extra column binding, last among the question table's.
-    set(PERFIL_LAYOUT_SUGESTAO1 "
-    object QuestionTableSugestao1: TStringField
-      FieldName = 'Sugestao1'
-      Size = 255
-    end")
-  else()
-    set(PERFIL_LAYOUT_SUGESTAO1 "")
-  endif()
+  foreach(ajuste IN LISTS QUIZ_AJUSTES)
+    unset(${ajuste})
+  endforeach()
+  include("${QUIZ_SOURCE_DIR}/profiles/${perfil}/Ajustes.cmake")
+  foreach(ajuste IN LISTS QUIZ_AJUSTES)
+    if(NOT DEFINED ${ajuste})
+      message(FATAL_ERROR "profiles/${perfil}/Ajustes.cmake does not set ${ajuste}")
+    endif()
+  endforeach()
+  foreach(ajuste IN LISTS QUIZ_AJUSTES_BOOLEANOS)
+    if(NOT ${ajuste} STREQUAL "ON" AND NOT ${ajuste} STREQUAL "OFF")
+      message(FATAL_ERROR
+              "profiles/${perfil}/Ajustes.cmake: ${ajuste} is '${${ajuste}}'; write ON or OFF")
+    endif()
+  endforeach()
 endmacro()
 
-# quiz_profile_targets(NAME): the libraries quiz_NAME (set-up, navigation and
-# report) and principal_NAME (the window, its layout and the entry function).
-function(quiz_profile_targets perfil)
-  if(TARGET principal_${perfil})
-    return()
-  endif()
-  quiz_load_profile(${perfil})
-  set(generated "${CMAKE_BINARY_DIR}/generated/${perfil}")
-  configure_file("${QUIZ_SOURCE_DIR}/quiz/Perfil.h.in" "${generated}/quiz/Perfil.h" @ONLY)
-  configure_file("${QUIZ_SOURCE_DIR}/ui/layouts/Principal.dfm.in"
-                 "${generated}/layouts/Principal.dfm" @ONLY)
-
-  file(GLOB quiz_sources CONFIGURE_DEPENDS "${QUIZ_SOURCE_DIR}/quiz/src/*.cpp")
-  add_library(quiz_${perfil} STATIC ${quiz_sources})
-  target_include_directories(quiz_${perfil} PUBLIC "${generated}" "${QUIZ_SOURCE_DIR}/quiz/include"
-                                                   "${QUIZ_SOURCE_DIR}/ui/include")
-  target_link_libraries(quiz_${perfil} PUBLIC vcl::forms vcl::db vcl::core)
-  project_warnings(quiz_${perfil})
-
-  file(GLOB ui_sources CONFIGURE_DEPENDS "${QUIZ_SOURCE_DIR}/ui/src/*.cpp")
-  add_library(principal_${perfil} STATIC ${ui_sources})
-  target_link_libraries(principal_${perfil} PUBLIC quiz_${perfil})
-  qt_add_resources(principal_${perfil} layouts_${perfil}
-    PREFIX "/layouts"
-    BASE "${generated}/layouts"
-    FILES "${generated}/layouts/Principal.dfm")
-  project_warnings(principal_${perfil})
-endfunction()
-
 # quiz_profiles_table(VAR): C++ initialisers, one line per profile, for tools
-# that serve both programs:
+# that serve every program:
 #   {"kestrova", "Kestrova", 40, "Kestrova1.db", "Kestrova2.db", true, 32},
 # (key, name, highest question number, question table, alternative table,
 # second suggestion, report list capacity).

@@ -1,14 +1,31 @@
 #!/usr/bin/env bash
 # Builds the programs and starts one of them on its sample bank.
-# Usage: scripts/run.sh [kestrova|orlisk]   (kestrova by default)
+# Usage: scripts/run.sh [PROGRAM]   (kestrova by default)
+# The programs are the profile folders profiles/<program>/ (kestrova, orlisk).
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
+programs=()
+for settings in "$project_root"/profiles/*/Ajustes.cmake; do
+  [ -e "$settings" ] || continue
+  programs+=("$(basename "$(dirname "$settings")")")
+done
+
 program=${1:-kestrova}
-case "$program" in
-  kestrova|orlisk) ;;
-  *) echo "Unknown program '$program': choose kestrova or orlisk." >&2; exit 2 ;;
-esac
+known=0
+for name in "${programs[@]}"; do
+  [ "$name" = "$program" ] && known=1
+done
+if [ "$known" -eq 0 ]; then
+  # "kestrova or orlisk", "a, b or c"
+  choices=${programs[-1]}
+  if [ ${#programs[@]} -gt 1 ]; then
+    printf -v first '%s, ' "${programs[@]:0:${#programs[@]}-1}"
+    choices="${first%, } or $choices"
+  fi
+  echo "Unknown program '$program': choose $choices." >&2
+  exit 2
+fi
 
 ensure_packages
 build="$project_root/build/release"

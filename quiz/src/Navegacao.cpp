@@ -1,67 +1,17 @@
-// Moving between the ten questions. The main button's caption is the only
-// navigation state: every press reads it again and compares it exactly.
-#include "Principal.h"
+// SPDX-License-Identifier: MIT
+// What a press of the main button means, from its caption alone.
+#include "quiz/Navegacao.h"
 
-namespace {
+namespace quiz {
 
-const std::string LegendaProximo = "&Próximo >>";
-const std::string LegendaResultado = "&Resultado";
-
-}  // namespace
-
-vcl::TRadioButton* TFPrincipal::Opcao(int Indice) const {
-  vcl::TRadioButton* const Opcoes[quiz::AlternativasPorQuestao] = {RB1, RB2, RB3, RB4};
-  return Opcoes[Indice];
+Passo PassoDoBotaoPrincipal(const std::string& Legenda, bool Marcada) {
+  const bool Proximo = Legenda == LegendaProximo;
+  const bool Resultado = Legenda == LegendaResultado;
+  // After the report a press finishes whether an option is ticked or not.
+  if (!Marcada && (Proximo || Resultado)) return Passo::Aviso;
+  if (Proximo) return Passo::Proximo;
+  if (Resultado) return Passo::Resultado;
+  return Passo::Fim;
 }
 
-void TFPrincipal::BtnProximoClick(vcl::TObject*) {
-  bool Marcada = false;
-  for (int k = 0; k < quiz::AlternativasPorQuestao && !Marcada; ++k) Marcada = Opcao(k)->Checked();
-
-  const std::string Legenda = BtnProximo->Caption();
-  if (!Marcada && (Legenda == LegendaProximo || Legenda == LegendaResultado)) {
-    vcl::ShowMessage("Nenhuma alternativa foi selecionada");
-    return;
-  }
-
-  if (Legenda == LegendaProximo) {
-    // The caption turns to "&Resultado" on the last question, so this never
-    // fires; it keeps Atual inside Perguntas whatever happens.
-    if (Atual >= quiz::QuestoesPorRodada - 1) return;
-    GravaResposta();
-    for (int k = 0; k < quiz::AlternativasPorQuestao; ++k) Opcao(k)->SetChecked(false);
-    ++Atual;
-    MostraPergunta();
-    BtnAnterior->SetEnabled(true);
-    if (Atual == quiz::QuestoesPorRodada - 1) BtnProximo->SetCaption(LegendaResultado);
-  } else if (Legenda == LegendaResultado) {
-    MostraResultado();
-  } else {
-    Close();
-  }
-}
-
-void TFPrincipal::GravaResposta() {
-  for (int k = 0; k < quiz::AlternativasPorQuestao; ++k) {
-    if (Opcao(k)->Checked()) {
-      Perguntas[Atual].RespostaUser = quiz::Letras[k];
-      return;
-    }
-  }
-}
-
-void TFPrincipal::BtnAnteriorClick(vcl::TObject*) {
-  // The button is disabled on the first question, so this never fires.
-  if (Atual <= 0) return;
-  --Atual;
-  for (int k = 0; k < quiz::AlternativasPorQuestao; ++k) Opcao(k)->SetChecked(false);
-  for (int k = 0; k < quiz::AlternativasPorQuestao; ++k) {
-    if (Perguntas[Atual].RespostaUser == quiz::Letras[k]) {
-      Opcao(k)->SetChecked(true);
-      break;
-    }
-  }
-  MostraPergunta();
-  if (Atual == 0) BtnAnterior->SetEnabled(false);
-  if (Atual != quiz::QuestoesPorRodada - 1) BtnProximo->SetCaption(LegendaProximo);
-}
+}  // namespace quiz

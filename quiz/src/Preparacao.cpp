@@ -1,76 +1,35 @@
-// The quiz set-up: start state, the draw of ten questions, loading them from
-// the two tables, and showing a question.
-#include "Principal.h"
+// SPDX-License-Identifier: MIT
+// The draw of a quiz run and the texts of a question on screen.
+#include "quiz/Preparacao.h"
+
 #include "vcl/Rtl.h"
+#include "vcl/SysUtils.h"
 
-void TFPrincipal::FormActivate(vcl::TObject*) {
-  BtnProximo->SetCaption("&Próximo >>");
-  BtnAnterior->SetCaption("<< &Anterior");
-  Memo1->SetVisible(false);
-  Atual = 0;
-  BtnAnterior->SetEnabled(false);
+namespace quiz {
 
-  vcl::rtl::srand(static_cast<unsigned>(vcl::rtl::time(nullptr)));
-  for (int& Numero : Sorteio) Numero = 0;
-  int Sorteados = 0;
-  while (Sorteados < quiz::QuestoesPorRodada) {
-    const int Numero = static_cast<int>(vcl::rtl::_lrand() % perfil::MaiorQuestao) + 1;
-    if (!JaSorteado(Numero)) Sorteio[Sorteados++] = Numero;
-  }
-
-  QuestionTable->SetActive(true);
-  AlternativeTable->SetActive(true);
-  for (int i = 0; i < quiz::QuestoesPorRodada; ++i) CarregaPergunta(i);
-
-  MostraPergunta();
-}
-
-void TFPrincipal::CarregaPergunta(int Indice) {
-  const int Numero = Sorteio[Indice];
-  QuestionTable->First();
-  while (!QuestionTable->Eof() && QuestionTableControle->AsInteger() != Numero) {
-    QuestionTable->Next();
-  }
-  // A number without a question row leaves its record as it was.
-  if (QuestionTable->Eof()) return;
-
-  pergunta& Registro = Perguntas[Indice];
-  Registro.Controle = QuestionTableControle->AsInteger();
-  Registro.Pergunta = QuestionTablePergunta->AsString();
-  Registro.RespostaCorreta = QuestionTableRespostaCorreta->AsString();
-  Registro.RespostaUser = "";
-  Registro.Sugestao = QuestionTableSugestao->AsString();
-#if QUIZ_SEGUNDA_SUGESTAO
-  Registro.NumAlternativas = QuestionTableNumAlternativas->AsInteger();
-  if (Registro.NumAlternativas == 2) Registro.Sugestao1 = QuestionTableSugestao1->AsString();
-#endif
-
-  // Matching rows fill the slots in table order, whatever letters they hold;
-  // a fifth or later matching row has no slot and is passed over.
-  int k = 0;
-  for (AlternativeTable->First(); !AlternativeTable->Eof(); AlternativeTable->Next()) {
-    if (AlternativeTableControle->AsInteger() != Numero) continue;
-    if (k < quiz::AlternativasPorQuestao) {
-      Alternativa& Slot = Registro.Alternativas[k];
-      Slot.Controle = AlternativeTableControle->AsInteger();
-      Slot.Letra = AlternativeTableAlternativa->AsString();
-      Slot.Descricao = AlternativeTableDescricao->AsString();
-    }
-    ++k;
-  }
-}
-
-bool TFPrincipal::JaSorteado(int N) const {
+bool JaSorteado(const int (&Sorteio)[QuestoesPorRodada], int N) {
   for (const int Numero : Sorteio) {
     if (Numero == N) return true;
   }
   return false;
 }
 
-void TFPrincipal::MostraPergunta() {
-  const pergunta& Registro = Perguntas[Atual];
-  Label1->SetCaption(vcl::IntToStr(Atual + 1) + " - " + Registro.Pergunta);
-  for (int k = 0; k < quiz::AlternativasPorQuestao; ++k) {
-    Opcao(k)->SetCaption(std::string(quiz::Letras[k]) + " - " + Registro.Alternativas[k].Descricao);
+void Sorteia(int (&Sorteio)[QuestoesPorRodada], int MaiorQuestao) {
+  vcl::rtl::srand(static_cast<unsigned>(vcl::rtl::time(nullptr)));
+  for (int& Numero : Sorteio) Numero = 0;
+  int Sorteados = 0;
+  while (Sorteados < QuestoesPorRodada) {
+    const int Numero = static_cast<int>(vcl::rtl::_lrand() % MaiorQuestao) + 1;
+    if (!JaSorteado(Sorteio, Numero)) Sorteio[Sorteados++] = Numero;
   }
 }
+
+std::string TextoDaPergunta(int Atual, const pergunta& Registro) {
+  return vcl::IntToStr(Atual + 1) + " - " + Registro.Pergunta;
+}
+
+std::string TextoDaAlternativa(const pergunta& Registro, int k) {
+  return std::string(Letras[k]) + " - " + Registro.Alternativas[k].Descricao;
+}
+
+}  // namespace quiz

@@ -2,7 +2,7 @@
 // the layout creates them, the quiz handlers, and the state of a quiz run.
 #pragma once
 
-#include "quiz/Perfil.h"
+#include "PerfilCompilado.h"
 #include "quiz/Registros.h"
 #include "vcl/Buttons.h"
 #include "vcl/DBTables.h"

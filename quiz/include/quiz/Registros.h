@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "quiz/Perfil.h"
+#include "PerfilCompilado.h"
 
 // One alternative of a question, in memory.
 struct Alternativa {

@@ -8,6 +8,9 @@
 
 namespace quiz {
 
+// The group box's caption while the report is shown.
+inline constexpr const char* LegendaDoResultado = " Resultado obtido na resolução do questionário";
+
 // The free entry of the report's working lists: one space, never printed.
 inline constexpr const char* MarcaLivre = " ";
 

@@ -58,7 +58,7 @@ class PreparacaoTest : public QObject {
     QCOMPARE(J.BtnAnterior->Caption(), std::string("<< Anterior "));
     QCOMPARE(J.GB1->Caption(), std::string(" Pergunta "));
     QCOMPARE(J.Caption(), std::string(perfil::Titulo));
-    QCOMPARE(J.QuestionTable->Active(), !QUIZ_SEGUNDA_SUGESTAO);
+    QCOMPARE(J.QuestionTable->Active(), perfil::PerguntasAbremComAJanela);
     QVERIFY(!J.AlternativeTable->Active());
     QVERIFY(C.Caixas.Dialogs().empty());
   }
@@ -286,7 +286,7 @@ class PreparacaoTest : public QObject {
     if (semPerguntas) std::filesystem::remove(perfil::TabelaPerguntas);
     if (semAlternativas) std::filesystem::remove(perfil::TabelaAlternativas);
 
-    if (!QUIZ_SEGUNDA_SUGESTAO && semPerguntas) {
+    if (perfil::PerguntasAbremComAJanela && semPerguntas) {
       // The question table opens with the window: creating it fails.
       QVERIFY_THROWS_EXCEPTION(vcl::Exception, C.Cria());
       QVERIFY(C.Caixas.Dialogs().empty());
@@ -336,7 +336,7 @@ class PreparacaoTest : public QObject {
     Colunas.SemSugestao1 = caso == 3;
     C.Banco(BancoCompleto(perfil::MaiorQuestao), Colunas);
     std::string Mensagem;
-    if (QUIZ_SEGUNDA_SUGESTAO) {
+    if (!perfil::PerguntasAbremComAJanela) {
       TFPrincipal& J = C.Cria();
       J.Show();
       QVERIFY(QTest::qWaitFor([&] { return !C.Caixas.Dialogs().empty(); }));

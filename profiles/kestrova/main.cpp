@@ -1,4 +1,4 @@
-// The program's start: hands over to the graphical entry function.
+// The Kestrova program: hands over to the window's graphical entry function.
 #include "Principal.h"
 
 int main(int argc, char** argv) { return vcl::StartProgram(argc, argv, WinMain); }

@@ -9,6 +9,7 @@
 
 #include "BancoDeTeste.h"
 #include "Principal.h"
+#include "quiz/Navegacao.h"
 #include "vcl/Rtl.h"
 #include "vcl/Testing.h"
 
@@ -21,9 +22,7 @@ inline void Marca(vcl::TRadioButton* Opcao) {
 }
 
 // A click on a speed button; returns after its handler has run.
-inline void Clica(vcl::TSpeedButton* Botao) {
-  QTest::mouseClick(Botao->Widget(), Qt::LeftButton);
-}
+inline void Clica(vcl::TSpeedButton* Botao) { QTest::mouseClick(Botao->Widget(), Qt::LeftButton); }
 
 inline bool Marcada(TFPrincipal& Janela, int Indice) {
   vcl::TRadioButton* Opcoes[] = {Janela.RB1, Janela.RB2, Janela.RB3, Janela.RB4};
@@ -90,7 +89,8 @@ class Cenario {
   // Creates and shows the window and waits until its activation has run.
   TFPrincipal& Abre() {
     Cria().Show();
-    Ativada = QTest::qWaitFor([this] { return Janela->BtnAnterior->Caption() == "<< &Anterior"; });
+    Ativada =
+        QTest::qWaitFor([this] { return Janela->BtnAnterior->Caption() == quiz::LegendaAnterior; });
     return *Janela;
   }
 

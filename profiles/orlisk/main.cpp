@@ -1,0 +1,5 @@
+// SPDX-License-Identifier: MIT
+// The Orlisk program: hands over to the window's graphical entry function.
+#include "Principal.h"
+
+int main(int argc, char** argv) { return vcl::StartProgram(argc, argv, WinMain); }
