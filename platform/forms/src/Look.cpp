@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QPalette>
 #include <QStyle>
 #include <QStyleFactory>
@@ -18,6 +19,9 @@ namespace vcl::look {
 namespace {
 
 const char* const kClassicFontFile = "/usr/share/wine/fonts/ms_sans_serif.ttf";
+const char* const kScalableFontFile = "/usr/share/wine/fonts/tahoma.ttf";
+const char* const kBitmapFamily = "MS Sans Serif";
+const char* const kScalableFamily = "Tahoma";
 
 QPalette ClassicPalette() {
   const QColor face(0xD4, 0xD0, 0xC8);
@@ -55,7 +59,9 @@ void RegisterClassicFonts() {
   static std::once_flag once;
   std::call_once(once, [] {
 #ifndef _WIN32
-    if (QFile::exists(kClassicFontFile)) QFontDatabase::addApplicationFont(kClassicFontFile);
+    for (const char* file : {kClassicFontFile, kScalableFontFile}) {
+      if (QFile::exists(file)) QFontDatabase::addApplicationFont(file);
+    }
 #endif
   });
 }
@@ -66,7 +72,7 @@ void ApplyClassicLook() {
   if (QStyle* style = QStyleFactory::create("windows")) QApplication::setStyle(style);
   QApplication::setPalette(ClassicPalette());
 #endif
-  QApplication::setFont(FontOf("MS Sans Serif", -11, {}, 96));
+  QApplication::setFont(FontOf(kBitmapFamily, -11, {}, 96));
 }
 
 QColor ColorOf(const std::string& Property, const TPropertyValue& Value) {
@@ -103,10 +109,34 @@ QColor ColorOf(const std::string& Property, const TPropertyValue& Value) {
   throw EReadError("Cor desconhecida em " + Property + ": " + name);
 }
 
+namespace {
+
+bool BitmapFontIsExact() {
+  if (ScreenPixelsPerInch() != 96) return false;
+  const auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+  return gui == nullptr || gui->devicePixelRatio() == 1.0;
+}
+
+QString FamilyOf(const std::string& Name) {
+  const QString family = QString::fromStdString(Name);
+  // The bitmap face has strikes for 96 pixels per inch only: scaled, its
+  // letters keep their size and stand apart. Elsewhere its scalable sibling
+  // takes its place, or the system's plain sans when that is missing.
+  if (family.compare(kBitmapFamily, Qt::CaseInsensitive) != 0 || BitmapFontIsExact()) {
+    return family;
+  }
+  if (QFontDatabase::families().contains(kScalableFamily, Qt::CaseInsensitive)) {
+    return kScalableFamily;
+  }
+  return "Sans Serif";
+}
+
+}  // namespace
+
 QFont FontOf(const std::string& Name, int Height, const std::vector<std::string>& Style,
              int DesignPixelsPerInch) {
   RegisterClassicFonts();
-  QFont font(QString::fromStdString(Name));
+  QFont font(FamilyOf(Name));
   font.setStyleHint(QFont::SansSerif);
   const int design = Height < 0 ? -Height : Height;
   const int screen = ScreenPixelsPerInch();

@@ -24,6 +24,9 @@ QColor ColorOf(const std::string& Property, const TPropertyValue& Value);
 
 // The font of a form: Name, Height (negative: character height in design
 // pixels) and Style set, scaled from DesignPixelsPerInch to the screen.
+// "MS Sans Serif", a bitmap face, is used only at 96 pixels per inch and a
+// device pixel ratio of 1; elsewhere Tahoma (or a plain sans) of the same
+// size takes its place.
 QFont FontOf(const std::string& Name, int Height, const std::vector<std::string>& Style,
              int DesignPixelsPerInch);
 
