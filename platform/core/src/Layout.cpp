@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "unicode/Utf8.h"
 #include "vcl/SysUtils.h"
 
 namespace vcl {
@@ -34,53 +35,6 @@ bool SameWord(std::string_view a, std::string_view b) {
   return true;
 }
 
-void AppendUtf8(std::string& out, std::uint32_t code) {
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (code >> 18));
-    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
-}
-
-// The length of the valid UTF-8 sequence at text[i], or 0 when it is not one.
-std::size_t Utf8SequenceLength(std::string_view text, std::size_t i) {
-  const auto lead = static_cast<unsigned char>(text[i]);
-  if (lead < 0x80) return 1;
-  std::size_t length;
-  std::uint32_t code;
-  if ((lead & 0xE0) == 0xC0) {
-    length = 2;
-    code = lead & 0x1F;
-  } else if ((lead & 0xF0) == 0xE0) {
-    length = 3;
-    code = lead & 0x0F;
-  } else if ((lead & 0xF8) == 0xF0) {
-    length = 4;
-    code = lead & 0x07;
-  } else {
-    return 0;
-  }
-  if (i + length > text.size()) return 0;
-  for (std::size_t k = 1; k < length; ++k) {
-    const auto next = static_cast<unsigned char>(text[i + k]);
-    if ((next & 0xC0) != 0x80) return 0;
-    code = (code << 6) | (next & 0x3F);
-  }
-  static constexpr std::uint32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (code < kSmallest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
-  return length;
-}
-
 class TParser {
  public:
   TParser(std::string_view text, const std::string& file_name)
@@ -108,7 +62,7 @@ class TParser {
     int line = 1;
     for (std::size_t i = pos_; i < text_.size();) {
       if (text_[i] == '\n') ++line;
-      const std::size_t length = Utf8SequenceLength(text_, i);
+      const std::size_t length = unicode::SequenceLength(text_, i);
       if (length == 0) Fail(line, "o texto não está em UTF-8");
       i += length;
     }
@@ -167,7 +121,7 @@ class TParser {
       token_.Text = std::string(1, c);
       ++pos_;
     } else {
-      const std::size_t length = Utf8SequenceLength(text_, pos_);
+      const std::size_t length = unicode::SequenceLength(text_, pos_);
       Fail(line_, "caractere inesperado '" + std::string(text_.substr(pos_, length)) + "'");
     }
   }
@@ -237,7 +191,7 @@ class TParser {
         if (code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
           Fail(line_, "código de caractere inválido #" + std::to_string(code));
         }
-        AppendUtf8(token_.Text, static_cast<std::uint32_t>(code));
+        unicode::AppendUtf8(token_.Text, static_cast<std::uint32_t>(code));
         continue;
       }
       ++pos_;

@@ -6,6 +6,8 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "unicode/Utf8.h"
+
 namespace paradox {
 namespace {
 
@@ -176,49 +178,6 @@ const ReverseMap& ReverseFor(int CodePage, const HighHalf& Table) {
   return slot->second;
 }
 
-void AppendUtf8(std::string& Out, char32_t Code) {
-  if (Code < 0x80) {
-    Out.push_back(static_cast<char>(Code));
-  } else if (Code < 0x800) {
-    Out.push_back(static_cast<char>(0xC0 | (Code >> 6)));
-    Out.push_back(static_cast<char>(0x80 | (Code & 0x3F)));
-  } else {
-    Out.push_back(static_cast<char>(0xE0 | (Code >> 12)));
-    Out.push_back(static_cast<char>(0x80 | ((Code >> 6) & 0x3F)));
-    Out.push_back(static_cast<char>(0x80 | (Code & 0x3F)));
-  }
-}
-
-// The code point that starts at Text[Pos], advancing Pos; nullopt for bytes that
-// are not well-formed UTF-8 (overlong forms, surrogates and values above U+10FFFF included).
-std::optional<char32_t> NextCodePoint(std::string_view Text, std::size_t& Pos) {
-  const auto lead = static_cast<unsigned char>(Text[Pos]);
-  int length = 0;
-  char32_t code = 0;
-  char32_t minimum = 0;
-  if (lead < 0x80) {
-    ++Pos;
-    return lead;
-  } else if ((lead & 0xE0) == 0xC0) {
-    length = 2, code = lead & 0x1F, minimum = 0x80;
-  } else if ((lead & 0xF0) == 0xE0) {
-    length = 3, code = lead & 0x0F, minimum = 0x800;
-  } else if ((lead & 0xF8) == 0xF0) {
-    length = 4, code = lead & 0x07, minimum = 0x10000;
-  } else {
-    return std::nullopt;
-  }
-  if (Text.size() - Pos < static_cast<std::size_t>(length)) return std::nullopt;
-  for (int i = 1; i < length; ++i) {
-    const auto next = static_cast<unsigned char>(Text[Pos + i]);
-    if ((next & 0xC0) != 0x80) return std::nullopt;
-    code = (code << 6) | (next & 0x3F);
-  }
-  if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return std::nullopt;
-  Pos += length;
-  return code;
-}
-
 }  // namespace
 
 bool IsSupportedCodePage(int CodePage) { return TableFor(CodePage) != nullptr; }
@@ -232,7 +191,7 @@ std::string DecodeToUtf8(std::string_view Bytes, int CodePage) {
     if (byte < 0x80 || table == nullptr) {
       out.push_back(c);
     } else {
-      AppendUtf8(out, (*table)[byte - 0x80]);
+      unicode::AppendUtf8(out, (*table)[byte - 0x80]);
     }
   }
   return out;
@@ -246,7 +205,7 @@ std::optional<std::string> EncodeFromUtf8(std::string_view Utf8, int CodePage) {
   out.reserve(Utf8.size());
   std::size_t pos = 0;
   while (pos < Utf8.size()) {
-    const std::optional<char32_t> code = NextCodePoint(Utf8, pos);
+    const std::optional<char32_t> code = unicode::NextCodePoint(Utf8, pos);
     if (!code) return std::nullopt;
     if (*code < 0x80) {
       out.push_back(static_cast<char>(*code));

@@ -7,6 +7,7 @@
 #include <map>
 
 #include "paradox/CodePage.h"
+#include "unicode/Utf8.h"
 
 namespace quizbanco {
 namespace {
@@ -149,15 +150,7 @@ std::string ForaDoCodigo(const std::string& Utf8) {
   if (paradox::EncodeFromUtf8(Utf8, 1252)) return "";
   std::size_t i = 0;
   while (i < Utf8.size()) {
-    std::size_t n = 1;
-    unsigned char b = static_cast<unsigned char>(Utf8[i]);
-    if (b >= 0xF0) {
-      n = 4;
-    } else if (b >= 0xE0) {
-      n = 3;
-    } else if (b >= 0xC0) {
-      n = 2;
-    }
+    const std::size_t n = std::max<std::size_t>(unicode::SequenceLength(Utf8, i), 1);
     std::string ch = Utf8.substr(i, n);
     if (!paradox::EncodeFromUtf8(ch, 1252)) return ch;
     i += n;
@@ -175,11 +168,7 @@ std::string Problema::Descricao() const {
 }
 
 int Caracteres(const std::string& Utf8) {
-  int n = 0;
-  for (unsigned char b : Utf8) {
-    if ((b & 0xC0) != 0x80) ++n;
-  }
-  return n;
+  return static_cast<int>(unicode::CodePointCount(Utf8));
 }
 
 std::vector<Problema> Verificar(const Perfil& P, const Tabelas& T) {

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "TextoComum.h"
+#include "unicode/Utf8.h"
 
 namespace quizbanco {
 namespace {
@@ -232,10 +233,10 @@ std::string EscreverGift(const Perfil& P, const std::vector<Questao>& Questoes) 
 
 std::vector<Questao> LerGift(const Perfil& P, const std::string& Arquivo,
                              const std::string& Texto) {
-  if (!Utf8Valido(Texto)) {
+  if (!unicode::IsValidUtf8(Texto)) {
     std::vector<std::string_view> linhas = Linhas(Texto);
     for (std::size_t i = 0; i < linhas.size(); ++i) {
-      if (!Utf8Valido(linhas[i]))
+      if (!unicode::IsValidUtf8(linhas[i]))
         throw ErroFormato(Arquivo, static_cast<int>(i) + 1, "o texto não é UTF-8 válido");
     }
   }

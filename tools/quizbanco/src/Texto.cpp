@@ -23,40 +23,6 @@ std::vector<std::string_view> Linhas(std::string_view Texto) {
   return saida;
 }
 
-bool Utf8Valido(std::string_view S) {
-  std::size_t i = 0;
-  while (i < S.size()) {
-    unsigned char b = static_cast<unsigned char>(S[i]);
-    std::size_t n;
-    std::uint32_t cp;
-    if (b < 0x80) {
-      n = 1;
-      cp = b;
-    } else if ((b & 0xE0) == 0xC0) {
-      n = 2;
-      cp = b & 0x1F;
-    } else if ((b & 0xF0) == 0xE0) {
-      n = 3;
-      cp = b & 0x0F;
-    } else if ((b & 0xF8) == 0xF0) {
-      n = 4;
-      cp = b & 0x07;
-    } else {
-      return false;
-    }
-    if (i + n > S.size()) return false;
-    for (std::size_t k = 1; k < n; ++k) {
-      unsigned char c = static_cast<unsigned char>(S[i + k]);
-      if ((c & 0xC0) != 0x80) return false;
-      cp = (cp << 6) | (c & 0x3F);
-    }
-    static constexpr std::uint32_t kMenor[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (cp < kMenor[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-    i += n;
-  }
-  return true;
-}
-
 std::string_view Aparar(std::string_view S) {
   constexpr std::string_view kEspacos = " \t\r\n";
   std::size_t a = S.find_first_not_of(kEspacos);

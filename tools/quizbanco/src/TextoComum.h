@@ -15,9 +15,6 @@ inline constexpr const char* kLetras[] = {"A", "B", "C", "D"};
 // the start is dropped and a "\r" before each "\n" too. Throws nothing.
 std::vector<std::string_view> Linhas(std::string_view Texto);
 
-// Whether S is well-formed UTF-8. Throws nothing.
-bool Utf8Valido(std::string_view S);
-
 // S without its leading and trailing spaces, tabs and line ends.
 std::string_view Aparar(std::string_view S);
 

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "TextoComum.h"
+#include "unicode/Utf8.h"
 
 namespace quizbanco {
 namespace {
@@ -108,7 +109,7 @@ std::vector<Questao> LerTsv(const Perfil& P, const std::string& Arquivo, const s
   for (std::size_t i = 0; i < linhas.size(); ++i) {
     int numero = static_cast<int>(i) + 1;
     if (linhas[i].empty()) continue;
-    if (!Utf8Valido(linhas[i])) throw ErroFormato(Arquivo, numero, "o texto não é UTF-8 válido");
+    if (!unicode::IsValidUtf8(linhas[i])) throw ErroFormato(Arquivo, numero, "o texto não é UTF-8 válido");
     std::vector<std::string_view> c = Celulas(linhas[i]);
     if (!cabecalho) {
       std::vector<std::string> lidas(c.begin(), c.end());
