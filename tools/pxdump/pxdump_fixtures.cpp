@@ -4,7 +4,7 @@
 #include <fstream>
 #include <string>
 
-#include "reader_image.h"
+#include "testsupport/TableImage.h"
 
 namespace ti = paradox::testimage;
 

@@ -1,7 +1,6 @@
 # pxdump through CTest: usage, exact error texts, and the dump of generated tables.
 add_executable(pxdump_fixtures pxdump_fixtures.cpp)
-target_include_directories(pxdump_fixtures PRIVATE ${PROJECT_SOURCE_DIR}/platform/paradox/tests)
-target_link_libraries(pxdump_fixtures PRIVATE paradox::paradox)
+target_link_libraries(pxdump_fixtures PRIVATE paradox::paradox testsupport::images)
 project_warnings(pxdump_fixtures)
 
 set(pxdump_dir ${CMAKE_CURRENT_BINARY_DIR}/fixtures)

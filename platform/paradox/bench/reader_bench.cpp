@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "paradox/Reader.h"
-#include "reader_image.h"
+#include "testsupport/TableImage.h"
 
 namespace fs = std::filesystem;
 namespace ti = paradox::testimage;

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "reader_fuzz_input.h"
-#include "reader_image.h"
+#include "testsupport/TableImage.h"
 
 namespace ti = paradox::testimage;
 

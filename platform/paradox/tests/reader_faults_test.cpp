@@ -1,19 +1,18 @@
 // The reader against truncated, corrupt, encrypted and missing files: typed errors, never a crash.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
+#include <cstdint>
 #include <functional>
 #include <string>
-#include <typeinfo>
+#include <string_view>
 #include <vector>
 
 #include "paradox/Error.h"
 #include "paradox/Reader.h"
-#include "reader_image.h"
+#include "testsupport/ScratchFolder.h"
+#include "testsupport/TableImage.h"
+#include "testsupport/Throws.h"
 
-namespace fs = std::filesystem;
 namespace ti = paradox::testimage;
 using paradox::FieldType;
 using paradox::Table;
@@ -86,9 +85,15 @@ TEST_P(TruncationTest, EveryPrefixOfTheBlobFileFailsOnlyTheValuesItCuts) {
 
 INSTANTIATE_TEST_SUITE_P(Versions, TruncationTest, ::testing::Values(3, 9, 12));
 
+// Checks that a statement throws an E with a given message; by address, for the tables of cases.
+using ThrowCheck = ::testing::AssertionResult (*)(const std::function<void()>&, std::string_view,
+                                                  std::string_view);
 template <typename E>
-bool Is(const paradox::Error& Error) {
-  return dynamic_cast<const E*>(&Error) != nullptr;
+constexpr ThrowCheck Is = &testsupport::ThrowsWithMessage<E>;
+
+// The reader's message: the file, the reason and, when known, the offset.
+std::string Message(const std::string& File, const std::string& Reason, std::int64_t Offset) {
+  return File + ": " + Reason + (Offset >= 0 ? " (offset " + std::to_string(Offset) + ")" : "");
 }
 
 // A patched image, the error it must give, its message after "t.db: " and its offset.
@@ -96,7 +101,7 @@ struct FaultCase {
   const char* Name;
   int Version;
   std::function<void(std::string&)> Patch;
-  bool (*Type)(const paradox::Error&);
+  ThrowCheck Throws;
   std::string Reason;
   std::int64_t Offset;
 };
@@ -210,26 +215,22 @@ TEST_P(FaultTest, GivesTheTypedErrorNamingFileCauseAndOffset) {
   std::string Db = BaseTable(Case.Version);
   ASSERT_EQ(Table::FromBytes("t.db", Db).RowCount(), 40u);
   Case.Patch(Db);
-  try {
-    Table::FromBytes("t.db", Db);
-    FAIL() << "no exception";
-  } catch (const paradox::Error& E) {
-    EXPECT_TRUE(Case.Type(E)) << typeid(E).name() << ": " << E.what();
-    EXPECT_EQ(E.file(), "t.db");
-    EXPECT_EQ(E.reason(), Case.Reason);
-    EXPECT_EQ(E.offset(), Case.Offset);
-  }
+  EXPECT_TRUE(Case.Throws([&] { Table::FromBytes("t.db", Db); },
+                          Message("t.db", Case.Reason, Case.Offset), "Table::FromBytes"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FaultTest, ::testing::ValuesIn(FaultCases()),
                          [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST(ReaderErrors, MessageNamesFileReasonAndOffset) {
-  EXPECT_STREQ(
-      paradox::CorruptError("Kestrova1.db", "block 7 is past the end of the file", 16390).what(),
-      "Kestrova1.db: block 7 is past the end of the file (offset 16390)");
-  EXPECT_STREQ(paradox::IoError("x.db", "cannot be opened: no such file").what(),
-               "x.db: cannot be opened: no such file");
+  const paradox::CorruptError Corrupt("Kestrova1.db", "block 7 is past the end of the file", 16390);
+  EXPECT_STREQ(Corrupt.what(), "Kestrova1.db: block 7 is past the end of the file (offset 16390)");
+  EXPECT_EQ(Corrupt.file(), "Kestrova1.db");
+  EXPECT_EQ(Corrupt.reason(), "block 7 is past the end of the file");
+  EXPECT_EQ(Corrupt.offset(), 16390);
+  const paradox::IoError Missing("x.db", "cannot be opened: no such file");
+  EXPECT_STREQ(Missing.what(), "x.db: cannot be opened: no such file");
+  EXPECT_EQ(Missing.offset(), -1);
 }
 
 TEST(ReaderBlobs, MissingBlobFileFailsOnlyTheValuesThatNeedIt) {
@@ -238,25 +239,24 @@ TEST(ReaderBlobs, MissingBlobFileFailsOnlyTheValuesThatNeedIt) {
   EXPECT_EQ(T.BlobPath(), "");
   EXPECT_EQ(T.Get(0, 12), Value::Text("curto"));  // whole memo in the leader
   EXPECT_EQ(T.Get(0, 3), Value::Text("Olá mundo"));
-  try {
-    T.Get(0, 13);
-    FAIL() << "no exception";
-  } catch (const paradox::IoError& E) {
-    EXPECT_STREQ(E.what(),
-                 "dir/t.db: blob file dir/t.mb is missing; field Binario of row 1 cannot be read");
-  }
+  EXPECT_THROW_MESSAGE(
+      T.Get(0, 13), paradox::IoError,
+      "dir/t.db: blob file dir/t.mb is missing; field Binario of row 1 cannot be read");
   EXPECT_THROW(T.Get(1, 12), paradox::IoError);
   EXPECT_TRUE(T.Get(2, 13).IsBlank());
 }
 
-// A blob file fault: the patch, the row and field read, the error and its reason.
+// A blob fault: the patch, the row and field read, the error, the file it names (the
+// blob file, or the table for a bad record cell), its reason and its offset.
 struct BlobFault {
   const char* Name;
   std::function<void(std::string& Db, std::string& Mb)> Patch;
   std::size_t Row;
   int Field;
-  bool (*Type)(const paradox::Error&);
+  ThrowCheck Throws;
+  const char* File;
   std::string Reason;
+  std::int64_t Offset;
 };
 
 // Test names show the case by its name, not its bytes.
@@ -269,32 +269,38 @@ std::vector<BlobFault> BlobFaults() {
   using T = paradox::TruncatedError;
   return {
       {"NotASingleBlobBlock", [](std::string&, std::string& Mb) { Mb[8192] = 4; }, 0, 13, Is<C>,
-       "field Binario of row 1: block of type 4 where a single-blob block (type 2) was expected"},
+       "t.mb",
+       "field Binario of row 1: block of type 4 where a single-blob block (type 2) was expected",
+       8192},
       {"SingleBlobLengthDiffers",
-       [](std::string&, std::string& Mb) { ti::PutLe32(Mb, 8195, 4999); }, 0, 13, Is<C>,
-       "field Binario of row 1: blob block holds 4999 bytes, the record names 5000"},
+       [](std::string&, std::string& Mb) { ti::PutLe32(Mb, 8195, 4999); }, 0, 13, Is<C>, "t.mb",
+       "field Binario of row 1: blob block holds 4999 bytes, the record names 5000", 8192},
       {"NotASharedBlock", [](std::string&, std::string& Mb) { Mb[16384] = 2; }, 1, 12, Is<C>,
-       "field Nota of row 2: block of type 2 where a shared blob block (type 3) was expected"},
+       "t.mb",
+       "field Nota of row 2: block of type 2 where a shared blob block (type 3) was expected",
+       16384},
       {"SharedEntryFree", [](std::string&, std::string& Mb) { Mb[16384 + 12 + 5 * 0x3F + 1] = 0; },
-       1, 12, Is<C>, "field Nota of row 2: blob entry 63 holds 0 bytes, the record names 26"},
+       1, 12, Is<C>, "t.mb",
+       "field Nota of row 2: blob entry 63 holds 0 bytes, the record names 26", 16384},
       {"SharedEntryPastTheTable",
        [](std::string& Db, std::string&) {
          const std::size_t Cell =
              ti::BlockStart(Db, 1) + 6 + 149 + 2 + 4 + 4 + 20 + 8 + 8 + 1 + 4 + 4 + 8 + 17 + 4 + 10;
          Db[Cell] = 0x40;
        },
-       1, 12, Is<C>, "field Nota of row 2: blob entry 64 is out of range"},
+       1, 12, Is<C>, "t.mb", "field Nota of row 2: blob entry 64 is out of range", 16384},
       {"BlockPastTheFile", [](std::string&, std::string& Mb) { Mb.resize(8192 + 5); }, 0, 13, Is<T>,
-       "field Binario of row 1: blob block is past the end of the file"},
+       "t.mb", "field Binario of row 1: blob block is past the end of the file", 8192},
       {"DataPastTheFile", [](std::string&, std::string& Mb) { Mb.resize(8192 + 100); }, 0, 13,
-       Is<T>, "field Binario of row 1: blob data runs past the end of the file"},
+       Is<T>, "t.mb", "field Binario of row 1: blob data runs past the end of the file", 8201},
       {"LeaderTooShort",
        [](std::string& Db, std::string&) {
          const std::size_t Cell =
              ti::BlockStart(Db, 1) + 6 + 2 + 4 + 4 + 20 + 8 + 8 + 1 + 4 + 4 + 8 + 17 + 4 + 10;
          ti::PutLe32(Db, Cell + 4, 11);
        },
-       0, 12, Is<C>, "field Nota of row 1: blob of 11 bytes is longer than its leader of 10"},
+       0, 12, Is<C>, "t.db",
+       "field Nota of row 1: blob of 11 bytes is longer than its leader of 10", 2138},
   };
 }
 
@@ -305,57 +311,25 @@ TEST_P(BlobFaultTest, FailsTheValueWithATypedError) {
   ti::TableFiles Files = ti::AllTypes();
   Case.Patch(Files.Db, Files.Mb);
   const Table T = Table::FromBytes("t.db", Files.Db, Files.Mb);
-  try {
-    T.Get(Case.Row, Case.Field);
-    FAIL() << "no exception";
-  } catch (const paradox::Error& E) {
-    EXPECT_TRUE(Case.Type(E)) << typeid(E).name() << ": " << E.what();
-    EXPECT_EQ(E.reason(), Case.Reason);
-  }
+  EXPECT_TRUE(Case.Throws([&] { T.Get(Case.Row, Case.Field); },
+                          Message(Case.File, Case.Reason, Case.Offset), "Table::Get"));
   EXPECT_EQ(T.Get(3, 3), Value::Text("  espaços  "));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BlobFaultTest, ::testing::ValuesIn(BlobFaults()),
                          [](const auto& Info) { return std::string(Info.param.Name); });
 
-// A fresh temporary folder, removed at the end.
+// Tables in a fresh scratch folder.
 class FilesTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("reader_files_" + std::to_string(::getpid()) + "_" +
-            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  std::string Put(const std::string& Name, const std::string& Bytes) {
-    const fs::path P = dir_ / Name;
-    std::ofstream(P, std::ios::binary) << Bytes;
-    return P.string();
-  }
-
-  std::vector<std::string> Listing() const {
-    std::vector<std::string> Names;
-    for (const auto& E : fs::directory_iterator(dir_))
-      Names.push_back(E.path().filename().string());
-    std::sort(Names.begin(), Names.end());
-    return Names;
-  }
-
-  fs::path dir_;
+  testsupport::ScratchFolder dir_{"reader_files"};
 };
 
 TEST_F(FilesTest, MissingFileAndFolderAreIoErrors) {
-  const std::string Missing = (dir_ / "nada.db").string();
-  try {
-    Table::Open(Missing);
-    FAIL() << "no exception";
-  } catch (const paradox::IoError& E) {
-    EXPECT_EQ(std::string(E.what()), Missing + ": cannot be opened: no such file");
-  }
-  EXPECT_THROW(Table::Open(dir_.string()), paradox::IoError);
+  const std::string Missing = dir_.PathOf("nada.db");
+  EXPECT_THROW_MESSAGE(Table::Open(Missing), paradox::IoError,
+                       Missing + ": cannot be opened: no such file");
+  EXPECT_THROW(Table::Open(dir_.Path().string()), paradox::IoError);
 }
 
 TEST_F(FilesTest, FindsTheBlobFileInEitherCaseAndCreatesNothing) {
@@ -367,21 +341,21 @@ TEST_F(FilesTest, FindsTheBlobFileInEitherCaseAndCreatesNothing) {
   for (const Pair P :
        {Pair{"A.DB", "A.MB"}, Pair{"b.db", "b.mb"}, Pair{"c.db", "c.MB"}, Pair{"D.DB", "D.mb"}}) {
     SCOPED_TRACE(P.Db);
-    const std::string Path = Put(P.Db, Files.Db);
-    Put(P.Mb, Files.Mb);
-    const auto Before = Listing();
+    const std::string Path = dir_.Write(P.Db, Files.Db);
+    dir_.Write(P.Mb, Files.Mb);
+    const auto Before = dir_.Names();
     const Table T = Table::Open(Path);
     EXPECT_EQ(T.Path(), Path);
-    EXPECT_EQ(T.BlobPath(), (dir_ / P.Mb).string());
+    EXPECT_EQ(T.BlobPath(), dir_.PathOf(P.Mb));
     EXPECT_EQ(T.Get(0, 13), Value::Bytes(std::string(5000, 'x')));
     EXPECT_EQ(T.Get(1, 12), Value::Text("texto longo com acentuação"));
-    EXPECT_EQ(Listing(), Before);
+    EXPECT_EQ(dir_.Names(), Before);
   }
 }
 
 TEST_F(FilesTest, ATableWithoutBlobFieldsIgnoresTheBlobFile) {
-  const std::string Path = Put("q.db", BaseTable(11));
-  Put("q.mb", "not a blob file");
+  const std::string Path = dir_.Write("q.db", BaseTable(11));
+  dir_.Write("q.mb", "not a blob file");
   const Table T = Table::Open(Path);
   EXPECT_EQ(T.BlobPath(), "");
   EXPECT_EQ(T.RowCount(), 40u);

@@ -8,7 +8,8 @@
 
 #include "paradox/Error.h"
 #include "paradox/Reader.h"
-#include "reader_image.h"
+#include "testsupport/TableImage.h"
+#include "testsupport/Throws.h"
 
 namespace ti = paradox::testimage;
 using paradox::FieldType;
@@ -238,12 +239,8 @@ TEST(ReaderCodePages, HeaderCodePageDecodesNamesAndMayBeOverridden) {
   EXPECT_EQ(Over.CodePage(), 1251);
   EXPECT_NE(Over.Fields()[0].Name, "Название");
   Options.CodePageOverride = 999;
-  try {
-    Table::FromBytes("t.db", Db, std::nullopt, Options);
-    FAIL() << "no exception";
-  } catch (const paradox::UnsupportedError& E) {
-    EXPECT_STREQ(E.what(), "t.db: code page 999 is not supported");
-  }
+  EXPECT_THROW_MESSAGE(Table::FromBytes("t.db", Db, std::nullopt, Options),
+                       paradox::UnsupportedError, "t.db: code page 999 is not supported");
 }
 
 }  // namespace

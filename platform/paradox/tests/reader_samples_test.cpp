@@ -11,6 +11,7 @@
 #include "paradox/Error.h"
 #include "paradox/Reader.h"
 #include "reader_dates.h"
+#include "testsupport/Throws.h"
 
 namespace fs = std::filesystem;
 using paradox::FieldType;
@@ -79,14 +80,9 @@ TEST_F(SamplesTest, EveryTableOpensAndEveryValueDecodes) {
 }
 
 TEST_F(SamplesTest, EncryptedTableIsRefusedWithItsName) {
-  try {
-    Table::Open(Find("encrypted.db"));
-    FAIL() << "no exception";
-  } catch (const paradox::EncryptedError& E) {
-    EXPECT_NE(std::string(E.what()).find("encrypted.db: the table is password-protected"),
-              std::string::npos)
-        << E.what();
-  }
+  const std::string Path = Find("encrypted.db");
+  EXPECT_THROW_MESSAGE(Table::Open(Path), paradox::EncryptedError,
+                       Path + ": the table is password-protected");
 }
 
 TEST_F(SamplesTest, DatesDecodeToTheirDays) {
@@ -147,13 +143,8 @@ TEST_F(SamplesTest, AlphaKeepsTrailingSpaces) {
 
 TEST_F(SamplesTest, UnsupportedCodePageIsRefusedUnlessOverridden) {
   const std::string Path = Find("GENERAL.DB");
-  try {
-    Table::Open(Path);
-    FAIL() << "no exception";
-  } catch (const paradox::UnsupportedError& E) {
-    EXPECT_NE(std::string(E.what()).find("code page 936 is not supported"), std::string::npos)
-        << E.what();
-  }
+  EXPECT_THROW_MESSAGE(Table::Open(Path), paradox::UnsupportedError,
+                       Path + ": code page 936 is not supported (offset 106)");
   OpenOptions Options;
   Options.CodePageOverride = 1251;
   const Table T = Table::Open(Path, Options);

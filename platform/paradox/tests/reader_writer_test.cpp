@@ -1,9 +1,7 @@
 // The reader over tables made by the writer: every layout the writer offers reads back value for
 // value.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -13,8 +11,8 @@
 #include "paradox/Error.h"
 #include "paradox/Reader.h"
 #include "paradox/Writer.h"
+#include "testsupport/ScratchFolder.h"
 
-namespace fs = std::filesystem;
 using paradox::Field;
 using paradox::FieldType;
 using paradox::Table;
@@ -53,14 +51,8 @@ using Layout = std::tuple<int, bool, int>;  // version, keyed, block KiB
 
 class WriterLayoutTest : public ::testing::TestWithParam<Layout> {
  protected:
-  void SetUp() override {
-    path_ = (fs::temp_directory_path() /
-             ("reader_writer_" + std::to_string(::getpid()) + "_" +
-              std::to_string(reinterpret_cast<std::uintptr_t>(this)) + ".db"))
-                .string();
-  }
-  void TearDown() override { fs::remove(path_); }
-  std::string path_;
+  testsupport::ScratchFolder dir_{"reader_writer"};
+  const std::string path_ = dir_.PathOf("t.db");
 };
 
 TEST_P(WriterLayoutTest, ReadsBackEveryValueInOrder) {
@@ -118,9 +110,8 @@ INSTANTIATE_TEST_SUITE_P(Layouts, WriterTruncationTest,
                                             ::testing::Values(1, 2, 4)));
 
 TEST(ReaderOverWriter, DecodesTheWritersCodePages) {
-  const std::string Path =
-      (fs::temp_directory_path() / ("reader_writer_cp_" + std::to_string(::getpid()) + ".db"))
-          .string();
+  const testsupport::ScratchFolder Dir("reader_writer_cp");
+  const std::string Path = Dir.PathOf("t.db");
   for (int CodePage : {437, 850, 852, 860, 863, 865, 866, 1250, 1251, 1252}) {
     SCOPED_TRACE(CodePage);
     const std::string Text = CodePage == 866 || CodePage == 1251 ? "Вопрос" : "Café é";
@@ -132,7 +123,6 @@ TEST(ReaderOverWriter, DecodesTheWritersCodePages) {
     EXPECT_EQ(T.Fields()[0].Name, Text);
     EXPECT_EQ(T.GetText(0, 0), Text);
   }
-  fs::remove(Path);
 }
 
 }  // namespace

@@ -3,18 +3,9 @@
 // equal values. pxlib is given and asked for raw code-page bytes only (its own
 // conversions overflow buffers), and no blank integers (it reads them back as
 // -2147483648).
-extern "C" {
-#include <paradox.h>
-}
-
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
-#include <memory>
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -22,62 +13,15 @@ extern "C" {
 #include "paradox/CodePage.h"
 #include "paradox/Reader.h"
 #include "paradox/Writer.h"
+#include "testsupport/Pxlib.h"
+#include "testsupport/ScratchFolder.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using paradox::Field;
 using paradox::FieldType;
 using paradox::Value;
 using Rows = std::vector<std::vector<Value>>;
-
-void CollectError(pxdoc_t*, int Type, const char* Message, void* Data) {
-  auto* errors = static_cast<std::vector<std::string>*>(Data);
-  errors->push_back(std::to_string(Type) + ": " + Message);
-}
-
-// One pxlib document with its file, closed and freed on destruction.
-class PxDoc {
- public:
-  PxDoc() {
-    PX_boot();
-    doc_ = PX_new3(CollectError, nullptr, nullptr, nullptr, &errors_);
-  }
-  ~PxDoc() {
-    if (open_) PX_close(doc_);
-    PX_delete(doc_);
-    if (file_ != nullptr) std::fclose(file_);
-    PX_shutdown();
-  }
-  PxDoc(const PxDoc&) = delete;
-  PxDoc& operator=(const PxDoc&) = delete;
-
-  bool OpenForReading(const std::string& Path) {
-    file_ = std::fopen(Path.c_str(), "rb");
-    open_ = file_ != nullptr && PX_open_fp(doc_, file_) == 0;
-    return open_;
-  }
-  bool Create(const std::string& Path, pxfield_t* Fields, int Count) {
-    file_ = std::fopen(Path.c_str(), "w+b");
-    open_ = file_ != nullptr && PX_create_fp(doc_, Fields, Count, file_, pxfFileTypNonIndexDB) == 0;
-    return open_;
-  }
-  void Close() {
-    if (open_) PX_close(doc_);
-    open_ = false;
-    std::fclose(file_);
-    file_ = nullptr;
-  }
-
-  pxdoc_t* get() const { return doc_; }
-  const std::vector<std::string>& errors() const { return errors_; }
-
- private:
-  pxdoc_t* doc_ = nullptr;
-  FILE* file_ = nullptr;
-  bool open_ = false;
-  std::vector<std::string> errors_;
-};
 
 const std::vector<Field> kLatinFields = {
     {"Controle", FieldType::Short, 2}, {"Descrição", FieldType::Alpha, 12},
@@ -139,13 +83,8 @@ Rows MakeRows(int Count, int CodePage, unsigned Seed) {
 
 class PxlibTest : public testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("writer_pxlib_test_" + std::to_string(::getpid()));
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-  std::string PathOf(const std::string& Name) const { return (dir_ / Name).string(); }
-  fs::path dir_;
+  std::string PathOf(const std::string& Name) const { return dir_.PathOf(Name); }
+  testsupport::ScratchFolder dir_{"writer_pxlib_test"};
 };
 
 struct Case {
@@ -171,8 +110,8 @@ TEST_P(PxlibReadsOurTables, WithEqualHeaderAndValues) {
                      [](const auto& a, const auto& b) { return a[0].Int < b[0].Int; });
   }
 
-  PxDoc px;
-  ASSERT_TRUE(px.OpenForReading(path)) << (px.errors().empty() ? "" : px.errors().front());
+  testsupport::PxDocument px;
+  ASSERT_NO_THROW(px.OpenForReading(path));
   const pxhead_t* head = px.get()->px_head;
   EXPECT_EQ(head->px_numrecords, p.rows);
   EXPECT_EQ(head->px_numfields, static_cast<int>(schema.size()));
@@ -241,7 +180,7 @@ TEST_P(PxlibReadsOurTables, WithEqualHeaderAndValues) {
     EXPECT_EQ(std::string(bytes, 5), row[10].Str);
     px.get()->free(px.get(), bytes);
   }
-  EXPECT_TRUE(px.errors().empty()) << px.errors().front();
+  EXPECT_TRUE(px.Errors().empty()) << px.Errors().front();
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, PxlibReadsOurTables,
@@ -264,63 +203,16 @@ TEST_P(OurReaderReadsPxlibTables, WithEqualValues) {
   const Rows rows = MakeRows(count, cp, 99);
   const std::vector<int> used = {0, 1, 2, 4, 5, 6, 7, 8, 9, 10};  // no AutoIncrement
   {
-    PxDoc px;
-    auto* fields = static_cast<pxfield_t*>(
-        px.get()->malloc(px.get(), used.size() * sizeof(pxfield_t), "fields"));
-    for (std::size_t i = 0; i < used.size(); ++i) {
-      const Field& f = schema[static_cast<std::size_t>(used[i])];
-      fields[i].px_fname = PX_strdup(px.get(), paradox::EncodeFromUtf8(f.Name, cp)->c_str());
-      fields[i].px_ftype = static_cast<char>(f.Type);
-      fields[i].px_flen = f.Size;
-      fields[i].px_fdc = 0;
-    }
-    ASSERT_TRUE(px.Create(path, fields, static_cast<int>(used.size())));
-    ASSERT_EQ(PX_set_value(px.get(), "codepage", static_cast<float>(cp)), 0);
-    std::vector<char> record(static_cast<std::size_t>(PX_get_recordsize(px.get())));
+    std::vector<Field> fields;
+    for (int f : used) fields.push_back(schema[static_cast<std::size_t>(f)]);
+    testsupport::PxDocument px;
+    px.Create(path, fields, cp);
     for (const std::vector<Value>& row : rows) {
-      std::fill(record.begin(), record.end(), 0);
-      char* at = record.data();
-      for (int f : used) {
-        const Value& v = row[static_cast<std::size_t>(f)];
-        const int size = schema[static_cast<std::size_t>(f)].Size;
-        if (!v.IsBlank()) {
-          switch (schema[static_cast<std::size_t>(f)].Type) {
-            case FieldType::Short:
-              PX_put_data_short(px.get(), at, size, static_cast<short>(v.Int));
-              break;
-            case FieldType::Alpha: {
-              std::string bytes = *paradox::EncodeFromUtf8(v.Str, cp);
-              PX_put_data_alpha(px.get(), at, size, bytes.data());
-              break;
-            }
-            case FieldType::Long:
-            case FieldType::Date:
-            case FieldType::Time:
-              PX_put_data_long(px.get(), at, size, static_cast<int>(v.Int));
-              break;
-            case FieldType::Number:
-            case FieldType::Money:
-            case FieldType::Timestamp:
-              PX_put_data_double(px.get(), at, size, v.Real);
-              break;
-            case FieldType::Logical:
-              PX_put_data_byte(px.get(), at, size, v.Bool ? 1 : 0);
-              break;
-            case FieldType::Bytes: {
-              std::string bytes = v.Str;
-              PX_put_data_bytes(px.get(), at, size, bytes.data());
-              break;
-            }
-            default:
-              FAIL() << "type not in the cross-check";
-          }
-        }
-        at += size;
-      }
-      ASSERT_GE(PX_put_record(px.get(), record.data()), 0);
+      std::vector<Value> values;
+      for (int f : used) values.push_back(row[static_cast<std::size_t>(f)]);
+      px.AppendRow(values);
     }
-    px.Close();
-    ASSERT_TRUE(px.errors().empty()) << px.errors().front();
+    px.Finish();
   }
 
   const paradox::Table table = paradox::Table::Open(path);

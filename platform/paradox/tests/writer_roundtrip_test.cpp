@@ -1,19 +1,17 @@
 // Tables written by the writer and read back by the reader give back every
 // field description and value, blanks and extremes included.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "paradox/Reader.h"
 #include "paradox/Writer.h"
+#include "testsupport/ScratchFolder.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using paradox::Field;
 using paradox::FieldType;
 using paradox::Value;
@@ -63,17 +61,12 @@ Value AsRead(const Value& Written, const Field& F) {
 
 class WriterRoundTrip : public testing::TestWithParam<paradox::WriteOptions> {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("writer_roundtrip_" + std::to_string(::getpid()));
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-  fs::path dir_;
+  testsupport::ScratchFolder dir_{"writer_roundtrip"};
 };
 
 TEST_P(WriterRoundTrip, ReaderGivesBackWhatWasWritten) {
   const paradox::WriteOptions& options = GetParam();
-  const std::string path = (dir_ / "Volta.db").string();
+  const std::string path = dir_.PathOf("Volta.db");
   const auto rows = Rows();
   paradox::WriteTable(path, kFields, rows, options);
   const paradox::Table table = paradox::Table::Open(path);

@@ -1,7 +1,6 @@
 // The table writer checked at the byte level: header layout, block chain,
 // value encodings, key order and the refusals, each on files it generates.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +14,8 @@
 
 #include "paradox/CodePage.h"
 #include "paradox/Writer.h"
+#include "testsupport/ScratchFolder.h"
+#include "testsupport/Throws.h"
 
 namespace {
 
@@ -28,16 +29,7 @@ using Rows = std::vector<std::vector<Value>>;
 
 class WriterTest : public testing::Test {
  protected:
-  void SetUp() override {
-    dir_ =
-        fs::temp_directory_path() / ("writer_test_" + std::to_string(::getpid()) + "_" +
-                                     testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  std::string PathOf(const std::string& Name) const { return (dir_ / Name).string(); }
+  std::string PathOf(const std::string& Name) const { return dir_.PathOf(Name); }
 
   Bytes WriteAndLoad(const std::vector<Field>& Fields, const Rows& Data,
                      const WriteOptions& Options = {}, const std::string& Name = "T.db") {
@@ -46,7 +38,7 @@ class WriterTest : public testing::Test {
     return Bytes(std::istreambuf_iterator<char>(in), {});
   }
 
-  fs::path dir_;
+  testsupport::ScratchFolder dir_{"writer_test"};
 };
 
 unsigned U8(const Bytes& B, std::size_t At) { return B.at(At); }
@@ -352,22 +344,15 @@ class WriterRefuses : public WriterTest, public testing::WithParamInterface<Refu
 TEST_P(WriterRefuses, ThrowsTheRightErrorAndLeavesNoFile) {
   const Refusal& p = GetParam();
   const std::string path = PathOf("Ruim.db");
-  try {
-    paradox::WriteTable(path, p.fields, p.rows, p.options);
-    ADD_FAILURE() << "no exception";
-  } catch (const paradox::EncodingError& e) {
-    EXPECT_EQ(p.kind, Refusal::Encoding) << e.what();
-    EXPECT_EQ(e.reason(), p.message);
-  } catch (const paradox::UnsupportedError& e) {
-    EXPECT_EQ(p.kind, Refusal::Unsupported) << e.what();
-    EXPECT_EQ(e.reason(), p.message);
-  } catch (const paradox::Error& e) {
-    EXPECT_EQ(p.kind, Refusal::General) << e.what();
-    EXPECT_EQ(e.reason(), p.message);
-    EXPECT_EQ(e.file(), path);
-  }
+  // A general refusal is a paradox::Error itself, none of its kinds.
+  const auto Throws =
+      p.kind == Refusal::Encoding      ? &testsupport::ThrowsWithMessage<paradox::EncodingError>
+      : p.kind == Refusal::Unsupported ? &testsupport::ThrowsWithMessage<paradox::UnsupportedError>
+                                       : &testsupport::ThrowsExactlyWithMessage<paradox::Error>;
+  EXPECT_TRUE(Throws([&] { paradox::WriteTable(path, p.fields, p.rows, p.options); },
+                     path + ": " + p.message, "paradox::WriteTable"));
   EXPECT_FALSE(fs::exists(path));
-  EXPECT_TRUE(fs::is_empty(dir_)) << "no temporary file is left behind";
+  EXPECT_TRUE(fs::is_empty(dir_.Path())) << "no temporary file is left behind";
 }
 
 const std::vector<Field> kTwo = {{"Controle", FieldType::Short, 2}, {"Letra", FieldType::Alpha, 1}};
@@ -524,13 +509,8 @@ TEST_F(WriterTest, FailedWriteKeepsTheOldTable) {
 
 TEST_F(WriterTest, UnwritableDirectoryIsAnIoError) {
   const std::string path = PathOf("sem_pasta/T.db");
-  try {
-    paradox::WriteTable(path, kTwo, {});
-    ADD_FAILURE() << "no exception";
-  } catch (const paradox::IoError& e) {
-    EXPECT_EQ(e.file(), path);
-    EXPECT_EQ(e.reason(), "cannot create the file: No such file or directory");
-  }
+  EXPECT_THROW_MESSAGE(paradox::WriteTable(path, kTwo, {}), paradox::IoError,
+                       path + ": cannot create the file: No such file or directory");
 }
 
 }  // namespace

@@ -43,23 +43,22 @@ std::string Quoted(std::string_view Text) { return "\"" + std::string(Text) + "\
   } catch (...) {
     Failure << "an exception that is not a std::exception";
   }
-  return Failure << "\nexpected " << NameOf(Expected) << " with the message\n  "
-                 << Quoted(Message);
+  return Failure << "\nexpected " << NameOf(Expected) << " with the message\n  " << Quoted(Message);
 }
 
 ::testing::AssertionResult ThrewAnotherMessage(const std::type_info& Thrown, std::string_view What,
                                                std::string_view Message,
                                                std::string_view StatementText) {
   return ::testing::AssertionFailure()
-         << StatementText << " throws " << NameOf(Thrown) << " with the message\n  "
-         << Quoted(What) << "\nexpected the message\n  " << Quoted(Message);
+         << StatementText << " throws " << NameOf(Thrown) << " with the message\n  " << Quoted(What)
+         << "\nexpected the message\n  " << Quoted(Message);
 }
 
 ::testing::AssertionResult ThrewNothing(const std::type_info& Expected, std::string_view Message,
                                         std::string_view StatementText) {
-  return ::testing::AssertionFailure() << StatementText << " throws nothing\nexpected "
-                                       << NameOf(Expected) << " with the message\n  "
-                                       << Quoted(Message);
+  return ::testing::AssertionFailure()
+         << StatementText << " throws nothing\nexpected " << NameOf(Expected)
+         << " with the message\n  " << Quoted(Message);
 }
 
 }  // namespace testsupport::detail

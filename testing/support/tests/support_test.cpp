@@ -75,6 +75,18 @@ TEST(ThrowMessage, WorksByAddressFromATableOfCases) {
   EXPECT_FALSE(Derived([] {}, "m", "Throw"));
 }
 
+TEST(ThrowMessage, ExactlyRefusesADerivedType) {
+  EXPECT_TRUE(testsupport::ThrowsExactlyWithMessage<DerivedError>([] { Throw("m"); }, "m"));
+  const ::testing::AssertionResult Derived =
+      testsupport::ThrowsExactlyWithMessage<BaseError>([] { Throw("m"); }, "m", "Throw");
+  EXPECT_FALSE(Derived);
+  EXPECT_STREQ(Derived.message(),
+               "Throw throws (anonymous namespace)::DerivedError with the message\n  \"m\"\n"
+               "expected (anonymous namespace)::BaseError with the message\n  \"m\"");
+  EXPECT_FALSE(testsupport::ThrowsExactlyWithMessage<DerivedError>([] { Throw("n"); }, "m"));
+  EXPECT_FALSE(testsupport::ThrowsExactlyWithMessage<DerivedError>([] {}, "m"));
+}
+
 TEST(ScratchFolder, IsFreshDistinctAndRemovedWithEverythingInIt) {
   fs::path First;
   {

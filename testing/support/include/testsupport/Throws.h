@@ -55,14 +55,35 @@ template <class E>
   return detail::ThrewNothing(typeid(E), Message, StatementText);
 }
 
+// As ThrowsWithMessage, but the exception must be an E itself, not of a type
+// derived from E.
+template <class E>
+::testing::AssertionResult ThrowsExactlyWithMessage(
+    const std::function<void()>& Statement, std::string_view Message,
+    std::string_view StatementText = "the statement") {
+  try {
+    Statement();
+  } catch (const E& Thrown) {
+    if (typeid(Thrown) != typeid(E)) {
+      return detail::ThrewSomethingElse(std::current_exception(), typeid(E), Message,
+                                        StatementText);
+    }
+    if (std::string_view(Thrown.what()) == Message) return ::testing::AssertionSuccess();
+    return detail::ThrewAnotherMessage(typeid(Thrown), Thrown.what(), Message, StatementText);
+  } catch (...) {
+    return detail::ThrewSomethingElse(std::current_exception(), typeid(E), Message, StatementText);
+  }
+  return detail::ThrewNothing(typeid(E), Message, StatementText);
+}
+
 }  // namespace testsupport
 
-#define TESTSUPPORT_THROW_MESSAGE_(statement, type, text, on_failure)                         \
-  GTEST_AMBIGUOUS_ELSE_BLOCKER_                                                               \
-  if (const ::testing::AssertionResult testsupport_result =                                   \
-          ::testsupport::ThrowsWithMessage<type>([&] { statement; }, text, #statement))         \
-    ;                                                                                         \
-  else                                                                                        \
+#define TESTSUPPORT_THROW_MESSAGE_(statement, type, text, on_failure)                   \
+  GTEST_AMBIGUOUS_ELSE_BLOCKER_                                                         \
+  if (const ::testing::AssertionResult testsupport_result =                             \
+          ::testsupport::ThrowsWithMessage<type>([&] { statement; }, text, #statement)) \
+    ;                                                                                   \
+  else                                                                                  \
     on_failure(testsupport_result.message())
 
 #define EXPECT_THROW_MESSAGE(statement, type, text) \
