@@ -3,6 +3,7 @@
 
 #include <set>
 
+#include "testsupport/Throws.h"
 #include "vcl/Classes.h"
 #include "vcl/Rtl.h"
 #include "vcl/SysUtils.h"
@@ -49,12 +50,8 @@ TEST(TComponent, DestroyingAnOwnedComponentLeavesItsOwner) {
 TEST(TComponent, RefusesUnknownPropertiesAndEventsByName) {
   TProbe probe(nullptr);
   probe.SetName("Probe1");
-  try {
-    probe.ReadProperty("Colour", vcl::TPropertyValue{});
-    FAIL() << "no exception";
-  } catch (const vcl::EReadError& error) {
-    EXPECT_EQ(error.Message(), "A classe TProbe não tem a propriedade Colour (componente Probe1)");
-  }
+  EXPECT_THROW_MESSAGE(probe.ReadProperty("Colour", vcl::TPropertyValue{}), vcl::EReadError,
+                       "A classe TProbe não tem a propriedade Colour (componente Probe1)");
   EXPECT_THROW(probe.SetEvent("OnClick", nullptr), vcl::EReadError);
 }
 
@@ -63,13 +60,8 @@ TEST(TPropertyValue, AccessorOfAnotherKindNamesTheProperty) {
   value.Kind = vcl::TPropertyValue::TKind::String;
   value.Text = "x";
   EXPECT_EQ(value.AsString("Caption"), "x");
-  try {
-    value.AsInteger("Left");
-    FAIL() << "no exception";
-  } catch (const vcl::EReadError& error) {
-    EXPECT_EQ(error.Message(),
-              "Valor inválido para a propriedade Left: esperava-se um número inteiro");
-  }
+  EXPECT_THROW_MESSAGE(value.AsInteger("Left"), vcl::EReadError,
+                       "Valor inválido para a propriedade Left: esperava-se um número inteiro");
   value.Kind = vcl::TPropertyValue::TKind::Integer;
   value.Integer = 1LL << 40;
   EXPECT_THROW(value.AsInteger("Left"), vcl::EReadError);

@@ -2,6 +2,7 @@
 // the file name and line.
 #include <gtest/gtest.h>
 
+#include "testsupport/Throws.h"
 #include "vcl/Layout.h"
 #include "vcl/SysUtils.h"
 
@@ -142,12 +143,8 @@ void PrintTo(const TErrorCase& C, std::ostream* Os) { *Os << C.Name; }
 class ParseLayoutError : public testing::TestWithParam<TErrorCase> {};
 
 TEST_P(ParseLayoutError, NamesTheFileTheLineAndTheCause) {
-  try {
-    ParseLayout(GetParam().Text, "Principal.dfm");
-    FAIL() << "no error";
-  } catch (const vcl::EReadError& error) {
-    EXPECT_EQ(error.Message(), GetParam().Message);
-  }
+  EXPECT_THROW_MESSAGE(ParseLayout(GetParam().Text, "Principal.dfm"), vcl::EReadError,
+                       GetParam().Message);
 }
 
 INSTANTIATE_TEST_SUITE_P(
