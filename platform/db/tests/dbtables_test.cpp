@@ -1,16 +1,15 @@
 // TTable and its column bindings on tables written into a scratch current directory.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "paradox/Reader.h"
 #include "paradox/Writer.h"
+#include "testsupport/ScratchFolder.h"
+#include "testsupport/Throws.h"
 #include "vcl/DBTables.h"
 
 namespace {
@@ -49,19 +48,8 @@ std::vector<Value> QuestionRow(int Number, const std::string& Text) {
 // A scratch directory made the current directory for the test's duration.
 class TableTest : public testing::Test {
  protected:
-  void SetUp() override {
-    old_cwd_ = fs::current_path();
-    dir_ =
-        fs::temp_directory_path() / ("dbtables_test_" + std::to_string(::getpid()) + "_" +
-                                     testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    fs::current_path(dir_);
-  }
-  void TearDown() override {
-    fs::current_path(old_cwd_);
-    fs::remove_all(dir_);
-  }
+  // First, so that it goes last, after the components.
+  testsupport::ScratchCurrentFolder folder_{"dbtables_test"};
 
   // A question table bound like the quiz binds it.
   TTable* QuestionTable(const std::string& Name) {
@@ -90,13 +78,6 @@ class TableTest : public testing::Test {
     return seen;
   }
 
-  static std::string ReadBytes(const std::string& Name) {
-    std::ifstream in(Name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-  static void WriteBytes(const std::string& Name, const std::string& Bytes) {
-    std::ofstream(Name, std::ios::binary | std::ios::trunc) << Bytes;
-  }
   static void PutU16(std::string& Bytes, std::size_t At, unsigned V) {
     Bytes[At] = static_cast<char>(V & 0xFF);
     Bytes[At + 1] = static_cast<char>(V >> 8);
@@ -107,20 +88,10 @@ class TableTest : public testing::Test {
   TIntegerField* num_ = nullptr;
   TStringField* pergunta_ = nullptr;
   TStringField* sugestao_ = nullptr;
-
- private:
-  fs::path old_cwd_;
-  fs::path dir_;
 };
 
-// Checks the exception type and its exact message together.
-#define EXPECT_DATABASE_ERROR(statement, message)          \
-  try {                                                    \
-    statement;                                             \
-    ADD_FAILURE() << "no EDatabaseError from " #statement; \
-  } catch (const EDatabaseError& e) {                      \
-    EXPECT_EQ(e.Message(), message);                       \
-  }
+#define EXPECT_DATABASE_ERROR(statement, message) \
+  EXPECT_THROW_MESSAGE(statement, EDatabaseError, message)
 
 TEST_F(TableTest, OpensAtTheFirstRowAndReadsBoundColumns) {
   paradox::WriteTable("Kestrova1.db", kQuestionFields,
@@ -243,9 +214,9 @@ TEST_F(TableTest, DirectoryInsteadOfFileCannotBeRead) {
 
 TEST_F(TableTest, DamagedFileNamesTheReadersReasonAndPosition) {
   paradox::WriteTable("Kestrova1.db", kQuestionFields, {QuestionRow(1, "Q")});
-  std::string bytes = ReadBytes("Kestrova1.db");
+  std::string bytes = folder_.Read("Kestrova1.db");
   bytes.resize(bytes.size() - 1500);  // cuts the only block short of its record
-  WriteBytes("Kestrova1.db", bytes);
+  folder_.Write("Kestrova1.db", bytes);
   std::string reason;
   try {
     paradox::Table::Open("Kestrova1.db");
@@ -261,16 +232,16 @@ TEST_F(TableTest, DamagedFileNamesTheReadersReasonAndPosition) {
 
 TEST_F(TableTest, PasswordAndUnsupportedCodePageAreNamed) {
   paradox::WriteTable("Senha.db", kQuestionFields, {});
-  std::string bytes = ReadBytes("Senha.db");
+  std::string bytes = folder_.Read("Senha.db");
   bytes[0x5C] = 0x2A;
-  WriteBytes("Senha.db", bytes);
+  folder_.Write("Senha.db", bytes);
   EXPECT_DATABASE_ERROR(QuestionTable("Senha.db")->SetActive(true),
                         "A tabela \"Senha.db\" é protegida por senha.");
 
   paradox::WriteTable("China.db", kQuestionFields, {});
-  bytes = ReadBytes("China.db");
+  bytes = folder_.Read("China.db");
   PutU16(bytes, 0x6A, 936);
-  WriteBytes("China.db", bytes);
+  folder_.Write("China.db", bytes);
   EXPECT_DATABASE_ERROR(QuestionTable("China.db")->SetActive(true),
                         "A tabela \"China.db\" usa a página de código 936, que não é suportada.");
 }
@@ -325,7 +296,7 @@ TEST_F(TableTest, RowsComeInBlockChainOrderNotFileOrder) {
   paradox::WriteOptions options;
   options.BlockSizeKiB = 1;  // 4 records of 254 bytes per block: blocks 1, 2, 3
   paradox::WriteTable("Cadeia.db", fields, rows, options);
-  std::string bytes = ReadBytes("Cadeia.db");
+  std::string bytes = folder_.Read("Cadeia.db");
   const std::size_t header = 2048;
   auto block = [&](unsigned n) { return header + (n - 1) * 1024; };
   // Chain 1 -> 3 -> 2, last block 2.
@@ -335,7 +306,7 @@ TEST_F(TableTest, RowsComeInBlockChainOrderNotFileOrder) {
   PutU16(bytes, block(2), 0);
   PutU16(bytes, block(2) + 2, 3);
   PutU16(bytes, 0x10, 2);
-  WriteBytes("Cadeia.db", bytes);
+  folder_.Write("Cadeia.db", bytes);
 
   auto* table = new TTable(&owner_);
   table->SetTableName("Cadeia.db");
@@ -402,7 +373,7 @@ TEST_F(TableTest, UnboundColumnsAreNeverDecoded) {
   for (int n = 1; n <= 3; ++n)
     rows.push_back({Value::Integer(n), Value::Text(std::string(20, 'x'))});
   paradox::WriteTable("Memo.db", fields, rows);
-  std::string bytes = ReadBytes("Memo.db");
+  std::string bytes = folder_.Read("Memo.db");
   bytes[0x78 + 2] = static_cast<char>(FieldType::Memo);
   for (std::size_t row = 0; row < rows.size(); ++row) {
     // Blob descriptor after a 10-byte leader: offset 0x100 | index 1, length 64, modification 1.
@@ -410,7 +381,7 @@ TEST_F(TableTest, UnboundColumnsAreNeverDecoded) {
     const char blob[10] = {0x01, 0x01, 0, 0, 0x40, 0, 0, 0, 0x01, 0};
     bytes.replace(descriptor, 10, blob, 10);
   }
-  WriteBytes("Memo.db", bytes);
+  folder_.Write("Memo.db", bytes);
   const paradox::Table raw = paradox::Table::Open("Memo.db");
   ASSERT_EQ(raw.Fields()[1].Type, FieldType::Memo);
   EXPECT_THROW(raw.Get(0, 1), paradox::Error) << "the fixture's memo must be unreadable";
