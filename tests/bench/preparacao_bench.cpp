@@ -22,7 +22,7 @@ struct BancoGrande {
       Resto.Alternativas.emplace_back("A", "Alternativa que nenhuma pergunta usa, só enche a tabela");
     }
     Banco.push_back(Resto);
-    teste::Esquema Colunas;
+    teste::DesviosDoEsquema Colunas;
     Colunas.SemSugestao1 = !QUIZ_SEGUNDA_SUGESTAO;
     teste::GravaBanco(Pasta.Caminho(), perfil::TabelaPerguntas, perfil::TabelaAlternativas, Banco,
                       Colunas);

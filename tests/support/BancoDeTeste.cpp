@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <random>
 #include <stdexcept>
 
 #include "paradox/Writer.h"
+#include "quiz/Esquema.h"
 
 namespace teste {
 
@@ -40,42 +42,64 @@ std::vector<Questao> BancoCompleto(int MaiorQuestao) {
   return Banco;
 }
 
+namespace {
+
+// The Paradox field of a schema column: a short integer for an integer, an
+// Alpha field of the column's width for a text.
+Field Campo(const quiz::Coluna& C) {
+  if (C.Tipo == quiz::TipoColuna::Inteiro) return {std::string(C.Nome), FieldType::Short, 2};
+  return {std::string(C.Nome), FieldType::Alpha, C.Largura};
+}
+
+Value Texto(const std::string& S) { return S.empty() ? Value::Blank() : Value::Text(S); }
+
+}  // namespace
+
 void GravaBanco(const std::filesystem::path& Pasta, const std::string& TabelaPerguntas,
                 const std::string& TabelaAlternativas, const std::vector<Questao>& Banco,
-                const Esquema& Colunas) {
+                const DesviosDoEsquema& Colunas) {
+  // The question table's columns as the schema has them for a program with
+  // the second suggestion, less those this bank leaves out.
   std::vector<Field> Campos;
-  Campos.push_back(Colunas.ControleComoTexto ? Field{"Controle", FieldType::Alpha, 10}
-                                             : Field{"Controle", FieldType::Short, 2});
-  Campos.push_back({"Pergunta", FieldType::Alpha, 255});
-  Campos.push_back({"RespostaCorreta", FieldType::Alpha, 1});
-  if (!Colunas.SemRespostaUser) Campos.push_back({"RespostaUser", FieldType::Alpha, 1});
-  if (!Colunas.SemNumAlternativas) Campos.push_back({"NumAlternativas", FieldType::Short, 2});
-  Campos.push_back({"Sugestao", FieldType::Alpha, 255});
-  if (!Colunas.SemSugestao1) Campos.push_back({"Sugestao1", FieldType::Alpha, 255});
+  for (const quiz::Coluna& C : quiz::ColunasDoPrograma(quiz::ColunasPerguntas, true)) {
+    if ((C.Nome == "RespostaUser" && Colunas.SemRespostaUser) ||
+        (C.Nome == "NumAlternativas" && Colunas.SemNumAlternativas) ||
+        (C.Nome == "Sugestao1" && Colunas.SemSugestao1)) {
+      continue;
+    }
+    Campos.push_back(C.Nome == "Controle" && Colunas.ControleComoTexto
+                         ? Field{"Controle", FieldType::Alpha, 10}
+                         : Campo(C));
+  }
 
-  auto Texto = [](const std::string& S) { return S.empty() ? Value::Blank() : Value::Text(S); };
   std::vector<std::vector<Value>> Linhas;
   for (const Questao& Q : Banco) {
+    const std::map<std::string, Value> Valor = {
+        {"Controle", Colunas.ControleComoTexto ? Value::Text(std::to_string(Q.Controle))
+                                               : Value::Integer(Q.Controle)},
+        {"Pergunta", Texto(Q.Pergunta)},
+        {"RespostaCorreta", Texto(Q.RespostaCorreta)},
+        {"RespostaUser", Value::Blank()},
+        {"NumAlternativas", Value::Integer(Q.NumAlternativas)},
+        {"Sugestao", Texto(Q.Sugestao)},
+        {"Sugestao1", Texto(Q.Sugestao1)}};
     std::vector<Value> Linha;
-    Linha.push_back(Colunas.ControleComoTexto ? Value::Text(std::to_string(Q.Controle))
-                                              : Value::Integer(Q.Controle));
-    Linha.push_back(Texto(Q.Pergunta));
-    Linha.push_back(Texto(Q.RespostaCorreta));
-    if (!Colunas.SemRespostaUser) Linha.push_back(Value::Blank());
-    if (!Colunas.SemNumAlternativas) Linha.push_back(Value::Integer(Q.NumAlternativas));
-    Linha.push_back(Texto(Q.Sugestao));
-    if (!Colunas.SemSugestao1) Linha.push_back(Texto(Q.Sugestao1));
+    for (const Field& F : Campos) Linha.push_back(Valor.at(F.Name));
     Linhas.push_back(std::move(Linha));
   }
   paradox::WriteTable((Pasta / TabelaPerguntas).string(), Campos, Linhas);
 
-  const std::vector<Field> CamposAlternativas = {{"Controle", FieldType::Short, 2},
-                                                 {"Alternativa", FieldType::Alpha, 1},
-                                                 {"Descricao", FieldType::Alpha, 255}};
+  std::vector<Field> CamposAlternativas;
+  for (const quiz::Coluna& C : quiz::ColunasAlternativas) CamposAlternativas.push_back(Campo(C));
   std::vector<std::vector<Value>> Alternativas;
   for (const Questao& Q : Banco) {
     for (const auto& [Letra, Descricao] : Q.Alternativas) {
-      Alternativas.push_back({Value::Integer(Q.Controle), Texto(Letra), Texto(Descricao)});
+      const std::map<std::string, Value> Valor = {{"Controle", Value::Integer(Q.Controle)},
+                                                  {"Alternativa", Texto(Letra)},
+                                                  {"Descricao", Texto(Descricao)}};
+      std::vector<Value> Linha;
+      for (const Field& F : CamposAlternativas) Linha.push_back(Valor.at(F.Name));
+      Alternativas.push_back(std::move(Linha));
     }
   }
   paradox::WriteTable((Pasta / TabelaAlternativas).string(), CamposAlternativas, Alternativas);

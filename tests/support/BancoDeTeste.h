@@ -32,18 +32,21 @@ std::string CorretaDe(int Numero);
 // The letter after the correct one (a wrong answer to question n).
 std::string ErradaDe(int Numero);
 
-// Columns of the question table to leave out or to write with another type.
-struct Esquema {
+// How a test bank departs from the bank's schema (quiz/Esquema.h): columns
+// of the question table to leave out or to write with another type.
+struct DesviosDoEsquema {
   bool SemNumAlternativas = false;
   bool SemRespostaUser = false;
   bool SemSugestao1 = false;
   bool ControleComoTexto = false;  // Controle as an Alpha column
 };
 
-// Writes the question table and the alternative table of the bank.
+// Writes the question table and the alternative table of the bank, with the
+// schema's columns for a program with the second suggestion, less the
+// departures asked for.
 void GravaBanco(const std::filesystem::path& Pasta, const std::string& TabelaPerguntas,
                 const std::string& TabelaAlternativas, const std::vector<Questao>& Banco,
-                const Esquema& Colunas = {});
+                const DesviosDoEsquema& Colunas = {});
 
 // A fresh temporary folder that is the current directory while it lives;
 // the previous directory is restored and the folder removed at the end.

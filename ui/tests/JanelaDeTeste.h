@@ -66,7 +66,7 @@ class Cenario {
   }
 
   // Writes the bank under the profile's file names.
-  void Banco(const std::vector<Questao>& Questoes, Esquema Colunas = {}) {
+  void Banco(const std::vector<Questao>& Questoes, DesviosDoEsquema Colunas = {}) {
 #if !QUIZ_SEGUNDA_SUGESTAO
     Colunas.SemSugestao1 = true;
 #endif

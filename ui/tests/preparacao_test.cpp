@@ -329,7 +329,7 @@ class PreparacaoTest : public QObject {
     QFETCH(int, caso);
     QFETCH(QString, coluna);
     Cenario C;
-    Esquema Colunas;
+    DesviosDoEsquema Colunas;
     Colunas.SemNumAlternativas = caso == 0;
     Colunas.SemRespostaUser = caso == 1;
     Colunas.ControleComoTexto = caso == 2;
@@ -368,7 +368,7 @@ class PreparacaoTest : public QObject {
     // Writes the question table alone, next to an alternative table already
     // written for every number.
     const std::string Temporaria = "alternativas-descartadas.db";
-    Esquema Colunas;
+    DesviosDoEsquema Colunas;
 #if !QUIZ_SEGUNDA_SUGESTAO
     Colunas.SemSugestao1 = true;
 #endif

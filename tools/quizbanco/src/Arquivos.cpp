@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
+#include <string_view>
 #include <system_error>
 
 #include "paradox/Error.h"
@@ -16,30 +18,25 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Ligacao {
-  const char* Coluna;
-  int Largura;  // 0: integer binding
-};
+using Ligacoes = std::vector<quiz::Coluna>;
 
 // The bindings of the program's window, in its layout's order.
-std::vector<Ligacao> LigacoesPerguntas(const Perfil& P) {
-  std::vector<Ligacao> l = {{"Controle", 0},     {"Pergunta", 255},      {"RespostaCorreta", 1},
-                            {"RespostaUser", 1}, {"NumAlternativas", 0}, {"Sugestao", 255}};
-  if (P.SegundaSugestao) l.push_back({"Sugestao1", 255});
-  return l;
+Ligacoes LigacoesPerguntas(const Perfil& P) {
+  return quiz::ColunasDoPrograma(quiz::ColunasPerguntas, P.SegundaSugestao);
 }
 
-const std::vector<Ligacao> kLigacoesAlternativas = {
-    {"Controle", 0}, {"Alternativa", 1}, {"Descricao", 255}};
+Ligacoes LigacoesAlternativas() {
+  return quiz::ColunasDoPrograma(quiz::ColunasAlternativas, false);
+}
 
 // Opens the file through TTable as the window declares it; the refusal's
 // message, or "" when it opens.
-std::string RecusaDoPrograma(const std::string& Caminho, const std::vector<Ligacao>& Ligacoes) {
+std::string RecusaDoPrograma(const std::string& Caminho, const Ligacoes& Colunas) {
   vcl::TTable tabela(nullptr);
   tabela.SetTableName(Caminho);
-  for (const Ligacao& L : Ligacoes) {
+  for (const quiz::Coluna& L : Colunas) {
     vcl::TField* campo;
-    if (L.Largura == 0) {
+    if (L.Tipo == quiz::TipoColuna::Inteiro) {
       campo = new vcl::TIntegerField(&tabela);
     } else {
       auto* texto = new vcl::TStringField(&tabela);
@@ -48,7 +45,7 @@ std::string RecusaDoPrograma(const std::string& Caminho, const std::vector<Ligac
       texto->ReadProperty("Size", tamanho);
       campo = texto;
     }
-    campo->SetFieldName(L.Coluna);
+    campo->SetFieldName(std::string(L.Nome));
     campo->SetDataSet(&tabela);
   }
   try {
@@ -79,15 +76,31 @@ paradox::Value ValorTexto(const std::string& S) {
   return S.empty() ? paradox::Value::Blank() : paradox::Value::Text(S);
 }
 
-paradox::Field Campo(const Ligacao& L) {
-  if (L.Largura == 0) return {L.Coluna, paradox::FieldType::Short, 2};
-  return {L.Coluna, paradox::FieldType::Alpha, L.Largura};
+std::vector<paradox::Field> Campos(const Ligacoes& Colunas) {
+  std::vector<paradox::Field> f;
+  for (const quiz::Coluna& L : Colunas) f.push_back(CampoParadox(L));
+  return f;
 }
 
-std::vector<paradox::Field> Campos(const std::vector<Ligacao>& Ligacoes) {
-  std::vector<paradox::Field> f;
-  for (const Ligacao& L : Ligacoes) f.push_back(Campo(L));
-  return f;
+paradox::Value ValorDaPergunta(const LinhaPergunta& L, std::string_view Coluna) {
+  if (Coluna == "Controle") return paradox::Value::Integer(L.Controle);
+  if (Coluna == "Pergunta") return ValorTexto(L.Pergunta);
+  if (Coluna == "RespostaCorreta") return ValorTexto(L.RespostaCorreta);
+  if (Coluna == "RespostaUser") return ValorTexto(L.RespostaUser);
+  if (Coluna == "NumAlternativas") {
+    return L.NumAlternativas ? paradox::Value::Integer(*L.NumAlternativas)
+                             : paradox::Value::Blank();
+  }
+  if (Coluna == "Sugestao") return ValorTexto(L.Sugestao);
+  if (Coluna == "Sugestao1") return ValorTexto(L.Sugestao1);
+  throw std::logic_error("quizbanco: no value for the question column " + std::string(Coluna));
+}
+
+paradox::Value ValorDaAlternativa(const LinhaAlternativa& L, std::string_view Coluna) {
+  if (Coluna == "Controle") return paradox::Value::Integer(L.Controle);
+  if (Coluna == "Alternativa") return ValorTexto(L.Alternativa);
+  if (Coluna == "Descricao") return ValorTexto(L.Descricao);
+  throw std::logic_error("quizbanco: no value for the alternative column " + std::string(Coluna));
 }
 
 // A temporary file beside Destino that is removed unless Manter() is called.
@@ -111,6 +124,12 @@ class Temporario {
 };
 
 }  // namespace
+
+paradox::Field CampoParadox(const quiz::Coluna& C) {
+  if (C.Tipo == quiz::TipoColuna::Inteiro)
+    return {std::string(C.Nome), paradox::FieldType::Short, 2};
+  return {std::string(C.Nome), paradox::FieldType::Alpha, C.Largura};
+}
 
 std::string CaminhoPerguntas(const Perfil& P, const std::string& Pasta) {
   return (fs::path(Pasta) / P.TabelaPerguntas).string();
@@ -148,7 +167,7 @@ Leitura LerTabelas(const Perfil& P, const std::string& ArquivoPerguntas,
       l.Linhas.Perguntas.push_back(std::move(p));
     }
   }
-  recusa = RecusaDoPrograma(ArquivoAlternativas, kLigacoesAlternativas);
+  recusa = RecusaDoPrograma(ArquivoAlternativas, LigacoesAlternativas());
   if (!recusa.empty()) {
     l.Recusas.push_back({"", 0, "", recusa});
   } else {
@@ -180,22 +199,19 @@ void GravarTabelas(const Perfil& P, const Tabelas& T, const std::string& Pasta,
     if (ec) throw ErroArquivo(Pasta + ": não foi possível criar a pasta (" + ec.message() + ")");
   }
 
+  const Ligacoes colunasPerguntas = LigacoesPerguntas(P);
+  const Ligacoes colunasAlternativas = LigacoesAlternativas();
   std::vector<std::vector<paradox::Value>> perguntas;
   for (const LinhaPergunta& L : T.Perguntas) {
-    std::vector<paradox::Value> v = {
-        paradox::Value::Integer(L.Controle),
-        ValorTexto(L.Pergunta),
-        ValorTexto(L.RespostaCorreta),
-        ValorTexto(L.RespostaUser),
-        L.NumAlternativas ? paradox::Value::Integer(*L.NumAlternativas) : paradox::Value::Blank(),
-        ValorTexto(L.Sugestao)};
-    if (P.SegundaSugestao) v.push_back(ValorTexto(L.Sugestao1));
+    std::vector<paradox::Value> v;
+    for (const quiz::Coluna& C : colunasPerguntas) v.push_back(ValorDaPergunta(L, C.Nome));
     perguntas.push_back(std::move(v));
   }
   std::vector<std::vector<paradox::Value>> alternativas;
   for (const LinhaAlternativa& L : T.Alternativas) {
-    alternativas.push_back(
-        {paradox::Value::Integer(L.Controle), ValorTexto(L.Alternativa), ValorTexto(L.Descricao)});
+    std::vector<paradox::Value> v;
+    for (const quiz::Coluna& C : colunasAlternativas) v.push_back(ValorDaAlternativa(L, C.Nome));
+    alternativas.push_back(std::move(v));
   }
 
   paradox::WriteOptions w;
@@ -203,8 +219,8 @@ void GravarTabelas(const Perfil& P, const Tabelas& T, const std::string& Pasta,
   w.CodePage = 1252;
   w.Keyed = false;
   Temporario temps[2] = {Temporario(destinos[0]), Temporario(destinos[1])};
-  paradox::WriteTable(temps[0].Caminho().string(), Campos(LigacoesPerguntas(P)), perguntas, w);
-  paradox::WriteTable(temps[1].Caminho().string(), Campos(kLigacoesAlternativas), alternativas, w);
+  paradox::WriteTable(temps[0].Caminho().string(), Campos(colunasPerguntas), perguntas, w);
+  paradox::WriteTable(temps[1].Caminho().string(), Campos(colunasAlternativas), alternativas, w);
   for (int i = 0; i < 2; ++i) {
     fs::rename(temps[i].Caminho(), destinos[i], ec);
     if (ec) {

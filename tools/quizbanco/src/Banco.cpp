@@ -5,15 +5,25 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <span>
+#include <string_view>
 
 #include "paradox/CodePage.h"
+#include "quiz/Esquema.h"
 #include "unicode/Utf8.h"
 
 namespace quizbanco {
 namespace {
 
-constexpr int kLarguraTexto = 255;
-constexpr int kLarguraLetra = 1;
+// The widths of the program's column bindings, from the bank's schema.
+consteval int Largura(std::span<const quiz::Coluna> Tabela, std::string_view Coluna) {
+  return quiz::ColunaDe(Tabela, Coluna).Largura;
+}
+constexpr int kLarguraPergunta = Largura(quiz::ColunasPerguntas, "Pergunta");
+constexpr int kLarguraRespostaUser = Largura(quiz::ColunasPerguntas, "RespostaUser");
+constexpr int kLarguraSugestao = Largura(quiz::ColunasPerguntas, "Sugestao");
+constexpr int kLarguraSugestao1 = Largura(quiz::ColunasPerguntas, "Sugestao1");
+constexpr int kLarguraDescricao = Largura(quiz::ColunasAlternativas, "Descricao");
 constexpr const char* kLetras[] = {"A", "B", "C", "D"};
 
 bool EhLetra(const std::string& Texto) {
@@ -79,17 +89,17 @@ void VerificarPerguntas(const Perfil& P, const std::string& Tabela,
                 std::to_string(it->second) + ")");
     }
     c.Vazio(linha, "Pergunta", L.Pergunta, "pergunta");
-    c.Largura(linha, "Pergunta", L.Pergunta, kLarguraTexto);
+    c.Largura(linha, "Pergunta", L.Pergunta, kLarguraPergunta);
     if (L.RespostaCorreta.empty()) {
       c.Add(linha, "RespostaCorreta", "letra correta vazia; deve ser A, B, C ou D");
     } else if (!EhLetra(L.RespostaCorreta)) {
       c.Add(linha, "RespostaCorreta",
             "a letra correta " + Aspas(L.RespostaCorreta) + " não é A, B, C nem D");
     }
-    c.Largura(linha, "RespostaUser", L.RespostaUser, kLarguraLetra);
-    c.Largura(linha, "Sugestao", L.Sugestao, kLarguraTexto);
+    c.Largura(linha, "RespostaUser", L.RespostaUser, kLarguraRespostaUser);
+    c.Largura(linha, "Sugestao", L.Sugestao, kLarguraSugestao);
     if (P.SegundaSugestao) {
-      c.Largura(linha, "Sugestao1", L.Sugestao1, kLarguraTexto);
+      c.Largura(linha, "Sugestao1", L.Sugestao1, kLarguraSugestao1);
       if (L.NumAlternativas == 2 && L.Sugestao1.empty()) {
         c.Add(linha, "Sugestao1", "NumAlternativas é 2, mas a segunda sugestão está vazia");
       }
@@ -124,7 +134,7 @@ void VerificarAlternativas(const Perfil& P, const std::vector<LinhaAlternativa>&
       }
     }
     c.Vazio(linha, "Descricao", L.Descricao, "alternativa");
-    c.Largura(linha, "Descricao", L.Descricao, kLarguraTexto);
+    c.Largura(linha, "Descricao", L.Descricao, kLarguraDescricao);
   }
   for (int q = 1; q <= P.MaiorQuestao; ++q) {
     auto it = porQuestao.find(q);

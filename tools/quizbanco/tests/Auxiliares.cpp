@@ -2,11 +2,16 @@
 #include "Auxiliares.h"
 
 #include <fstream>
+#include <map>
 #include <random>
+#include <span>
 #include <sstream>
+#include <string_view>
 
 #include "paradox/Reader.h"
 #include "paradox/Writer.h"
+#include "quiz/Esquema.h"
+#include "quizbanco/Arquivos.h"
 #include "quizbanco/Comando.h"
 
 namespace quizbanco::teste {
@@ -62,38 +67,44 @@ paradox::Value Texto(const std::string& S) {
 
 }  // namespace
 
-TabelaCrua CruaPerguntas(const Perfil& P, const Tabelas& T) {
-  using paradox::FieldType;
+// The columns of the bank's schema that the profile declares, with one row of
+// values per element of Linhas, each value taken by its column's name.
+template <typename Linha, typename Valores>
+TabelaCrua Crua(std::span<const quiz::Coluna> Tabela, bool SegundaSugestao,
+                const std::vector<Linha>& Linhas, Valores ValoresDe) {
   TabelaCrua c;
-  c.Campos = {{"Controle", FieldType::Short, 2},        {"Pergunta", FieldType::Alpha, 255},
-              {"RespostaCorreta", FieldType::Alpha, 1}, {"RespostaUser", FieldType::Alpha, 1},
-              {"NumAlternativas", FieldType::Short, 2}, {"Sugestao", FieldType::Alpha, 255}};
-  if (P.SegundaSugestao) c.Campos.push_back({"Sugestao1", FieldType::Alpha, 255});
-  for (const LinhaPergunta& L : T.Perguntas) {
-    std::vector<paradox::Value> v = {
-        paradox::Value::Integer(L.Controle),
-        Texto(L.Pergunta),
-        Texto(L.RespostaCorreta),
-        Texto(L.RespostaUser),
-        L.NumAlternativas ? paradox::Value::Integer(*L.NumAlternativas) : paradox::Value::Blank(),
-        Texto(L.Sugestao)};
-    if (P.SegundaSugestao) v.push_back(Texto(L.Sugestao1));
-    c.Linhas.push_back(v);
+  const std::vector<quiz::Coluna> Colunas = quiz::ColunasDoPrograma(Tabela, SegundaSugestao);
+  for (const quiz::Coluna& C : Colunas) c.Campos.push_back(CampoParadox(C));
+  for (const Linha& L : Linhas) {
+    const std::map<std::string_view, paradox::Value> Valor = ValoresDe(L);
+    std::vector<paradox::Value> v;
+    for (const quiz::Coluna& C : Colunas) v.push_back(Valor.at(C.Nome));
+    c.Linhas.push_back(std::move(v));
   }
   return c;
 }
 
+TabelaCrua CruaPerguntas(const Perfil& P, const Tabelas& T) {
+  return Crua(quiz::ColunasPerguntas, P.SegundaSugestao, T.Perguntas, [](const LinhaPergunta& L) {
+    return std::map<std::string_view, paradox::Value>{
+        {"Controle", paradox::Value::Integer(L.Controle)},
+        {"Pergunta", Texto(L.Pergunta)},
+        {"RespostaCorreta", Texto(L.RespostaCorreta)},
+        {"RespostaUser", Texto(L.RespostaUser)},
+        {"NumAlternativas",
+         L.NumAlternativas ? paradox::Value::Integer(*L.NumAlternativas) : paradox::Value::Blank()},
+        {"Sugestao", Texto(L.Sugestao)},
+        {"Sugestao1", Texto(L.Sugestao1)}};
+  });
+}
+
 TabelaCrua CruaAlternativas(const Tabelas& T) {
-  using paradox::FieldType;
-  TabelaCrua c;
-  c.Campos = {{"Controle", FieldType::Short, 2},
-              {"Alternativa", FieldType::Alpha, 1},
-              {"Descricao", FieldType::Alpha, 255}};
-  for (const LinhaAlternativa& L : T.Alternativas) {
-    c.Linhas.push_back(
-        {paradox::Value::Integer(L.Controle), Texto(L.Alternativa), Texto(L.Descricao)});
-  }
-  return c;
+  return Crua(quiz::ColunasAlternativas, false, T.Alternativas, [](const LinhaAlternativa& L) {
+    return std::map<std::string_view, paradox::Value>{
+        {"Controle", paradox::Value::Integer(L.Controle)},
+        {"Alternativa", Texto(L.Alternativa)},
+        {"Descricao", Texto(L.Descricao)}};
+  });
 }
 
 void Gravar(const std::string& Caminho, const TabelaCrua& T, int Versao) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "paradox/Types.h"
+#include "quiz/Esquema.h"
 #include "quizbanco/Banco.h"
 #include "quizbanco/Perfil.h"
 
@@ -55,6 +57,10 @@ struct OpcoesGravacao {
 // paradox::Error for a value the table cannot hold.
 void GravarTabelas(const Perfil& P, const Tabelas& T, const std::string& Pasta,
                    const OpcoesGravacao& Opcoes);
+
+// The Paradox field that the bank's writers store a schema column in: a
+// short integer for an integer, an Alpha field of its width for a text.
+paradox::Field CampoParadox(const quiz::Coluna& C);
 
 // The two paths of the profile's tables inside Pasta.
 std::string CaminhoPerguntas(const Perfil& P, const std::string& Pasta);
