@@ -177,9 +177,7 @@ std::string Problema::Descricao() const {
   return s.empty() ? Texto : s + ": " + Texto;
 }
 
-int Caracteres(const std::string& Utf8) {
-  return static_cast<int>(unicode::CodePointCount(Utf8));
-}
+int Caracteres(const std::string& Utf8) { return static_cast<int>(unicode::CodePointCount(Utf8)); }
 
 std::vector<Problema> Verificar(const Perfil& P, const Tabelas& T) {
   std::vector<Problema> saida;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <optional>
 #include <sstream>
 
@@ -76,6 +77,15 @@ std::string NomeDoComando(const std::string& Palavra) {
   return "";
 }
 
+const char* const kFormatos[] = {"tsv", "gift"};
+
+std::string FormatosConhecidos() {
+  std::string s;
+  for (std::size_t i = 0; i < std::size(kFormatos); ++i)
+    s += (i == 0 ? "" : i + 1 == std::size(kFormatos) ? " ou " : ", ") + std::string(kFormatos[i]);
+  return s;
+}
+
 std::string NomesDosPerfis(const char* Sep) {
   std::string s;
   for (const Perfil& P : Perfis()) s += (s.empty() ? "" : Sep) + std::string(P.Chave);
@@ -105,8 +115,8 @@ Argumentos Analisar(const std::vector<std::string>& Args) {
       }
     } else if (s == "--formato") {
       const std::string& v = valor();
-      if (v != "tsv" && v != "gift")
-        throw ErroUso("formato desconhecido \"" + v + "\"; use tsv ou gift");
+      if (std::find(std::begin(kFormatos), std::end(kFormatos), v) == std::end(kFormatos))
+        throw ErroUso("formato desconhecido \"" + v + "\"; use " + FormatosConhecidos());
       a.Formato = v;
     } else if (s == "--versao") {
       const std::string& v = valor();
@@ -146,6 +156,33 @@ void Listar(const std::vector<Problema>& Problemas, std::ostream& Out) {
 
 std::string Plural(std::size_t N, const char* Um, const char* Varios) {
   return std::to_string(N) + " " + (N == 1 ? Um : Varios);
+}
+
+// Problems in the order of their lines, those without a line last.
+void OrdenarPorLinha(std::vector<Problema>& Problemas) {
+  std::stable_sort(Problemas.begin(), Problemas.end(), [](const Problema& X, const Problema& Y) {
+    auto chave = [](const Problema& P) {
+      return P.Linha == 0 ? std::numeric_limits<int>::max() : P.Linha;
+    };
+    return chave(X) < chave(Y);
+  });
+}
+
+std::string NomeDoFormato(const std::string& Formato) {
+  if (Formato == "gift") return "GIFT";
+  return "TSV";
+}
+
+LeituraTexto Ler(const Perfil& P, const std::string& Formato, const std::string& Arquivo,
+                 const std::string& Texto) {
+  if (Formato == "gift") return LerGift(P, Arquivo, Texto);
+  return LerTsv(P, Arquivo, Texto);
+}
+
+EscritaTexto Escrever(const Perfil& P, const std::string& Formato,
+                      const std::vector<Questao>& Questoes) {
+  if (Formato == "gift") return EscreverGift(P, Questoes);
+  return {EscreverTsv(P, Questoes), {}, {}};
 }
 
 // Reads and checks a bank; the problems are the program's refusals and then
@@ -189,8 +226,18 @@ int Exportar(const Argumentos& A, std::ostream& Out, std::ostream& Err) {
   }
   const std::string& saida = A.Posicionais.back();
   std::vector<Questao> questoes = ParaQuestoes(*A.P, linhas);
-  std::string texto =
-      FormatoDe(A, saida) == "gift" ? EscreverGift(*A.P, questoes) : EscreverTsv(*A.P, questoes);
+  EscritaTexto escrita = Escrever(*A.P, FormatoDe(A, saida), questoes);
+  if (!escrita.Erros.empty()) {
+    Listar(escrita.Erros, Err);
+    Err << "Exportação cancelada: " << Plural(escrita.Erros.size(), "texto", "textos")
+        << " não cabe" << (escrita.Erros.size() == 1 ? "" : "m") << " no formato "
+        << NomeDoFormato(FormatoDe(A, saida)) << "; nada foi gravado.\n";
+    return kProblemas;
+  }
+  std::ostream& notas = saida == "-" ? Err : Out;
+  for (const Nota& N : escrita.Notas) notas << "questão " << N.Linha << ": " << N.Texto << "\n";
+  if (std::string r = ResumoDasNotas(escrita.Notas); !r.empty()) notas << r << "\n";
+  const std::string& texto = escrita.Texto;
   if (saida == "-") {
     Out << texto;
     return kCorreto;
@@ -218,15 +265,14 @@ int Importar(const Argumentos& A, std::ostream& Out, std::ostream& Err) {
     Err << entrada << ": não foi possível ler o arquivo.\n";
     return kIlegivel;
   }
-  std::vector<Questao> questoes;
-  try {
-    questoes = FormatoDe(A, entrada) == "gift" ? LerGift(*A.P, entrada, conteudo.str())
-                                               : LerTsv(*A.P, entrada, conteudo.str());
-  } catch (const ErroFormato& e) {
-    Err << e.what() << "\nImportação cancelada; nenhuma tabela foi gravada.\n";
-    return kProblemas;
+  LeituraTexto lidas = Ler(*A.P, FormatoDe(A, entrada), entrada, conteudo.str());
+  std::vector<Questao>& questoes = lidas.Questoes;
+  std::vector<Problema> problemas = lidas.Erros;
+  for (Problema& X : VerificarQuestoes(*A.P, entrada, questoes)) {
+    // A question the reader refused is not also reported missing.
+    if (X.Linha != 0 || lidas.Erros.empty()) problemas.push_back(std::move(X));
   }
-  std::vector<Problema> problemas = VerificarQuestoes(*A.P, entrada, questoes);
+  OrdenarPorLinha(problemas);
   if (!problemas.empty()) {
     Listar(problemas, Err);
     Err << "Importação cancelada (" << Plural(problemas.size(), "problema", "problemas")
@@ -241,6 +287,9 @@ int Importar(const Argumentos& A, std::ostream& Out, std::ostream& Err) {
     Err << e.what() << "\nImportação cancelada; nenhuma tabela foi gravada.\n";
     return kProblemas;
   }
+  for (const Nota& N : lidas.Notas)
+    Out << entrada << ", linha " << N.Linha << ": " << N.Texto << "\n";
+  if (std::string r = ResumoDasNotas(lidas.Notas); !r.empty()) Out << r << "\n";
   Out << CaminhoPerguntas(*A.P, pasta) << ", " << CaminhoAlternativas(*A.P, pasta) << ": "
       << Plural(questoes.size(), "questão importada", "questões importadas") << " (Paradox "
       << A.Versao << ".x).\n";

@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: MIT
-// Reading and writing the GIFT form of a bank.
+// Reading and writing the GIFT form of a bank, following the rules of
+// Moodle's GIFT import.
 #include "quizbanco/Gift.h"
 
+#include <cmath>
 #include <optional>
+#include <regex>
 #include <string_view>
 
 #include "TextoComum.h"
+#include "quizbanco/Marcacao.h"
 #include "unicode/Utf8.h"
 
 namespace quizbanco {
@@ -13,58 +17,66 @@ namespace {
 
 using namespace texto;
 
-constexpr std::string_view kEspeciaisGift = "~=#{}:\\";
+// An escaped character stands for itself in a text, never for GIFT syntax.
+// While a question is taken apart, each is held as one of these control
+// bytes, which a text of a bank never holds (the reader refuses them).
+constexpr char kPrimeiroMarcador = '\x10';
+constexpr std::string_view kEscapaveis = "\\:#={}~n";  // in the order of their markers
+constexpr std::string_view kEscapados = "\\:#={}~\n";
 
-std::string EscaparGift(const std::string& S) {
-  std::string out;
-  for (char c : S) {
-    if (c == '\n') {
-      out += "\\n";
-    } else {
-      if (kEspeciaisGift.find(c) != std::string_view::npos) out += '\\';
-      out += c;
-    }
-  }
-  return out;
-}
+bool EhMarcador(char C) { return C >= kPrimeiroMarcador && C < kPrimeiroMarcador + 8; }
 
-std::string DesescaparGift(std::string_view S) {
+std::string Proteger(std::string_view S) {
   std::string out;
   for (std::size_t i = 0; i < S.size(); ++i) {
-    if (S[i] == '\\' && i + 1 < S.size()) {
-      char c = S[i + 1];
-      if (c == 'n') {
-        out += '\n';
-        ++i;
-        continue;
-      }
-      if (kEspeciaisGift.find(c) != std::string_view::npos) {
-        out += c;
-        ++i;
-        continue;
-      }
+    std::size_t k;
+    if (S[i] == '\\' && i + 1 < S.size() &&
+        (k = kEscapaveis.find(S[i + 1])) != std::string_view::npos) {
+      out += static_cast<char>(kPrimeiroMarcador + k);
+      ++i;
+    } else {
+      out += S[i];
     }
-    out += S[i];
   }
   return out;
 }
 
-// Position of the first unescaped character of Conjunto at or after De.
-std::size_t AchaLivre(std::string_view S, std::string_view Conjunto, std::size_t De) {
-  for (std::size_t i = De; i < S.size(); ++i) {
-    if (S[i] == '\\') {
-      ++i;
-    } else if (Conjunto.find(S[i]) != std::string_view::npos) {
-      return i;
-    }
-  }
-  return std::string_view::npos;
+std::string Restaurar(std::string_view S) {
+  std::string out;
+  for (char c : S) out += EhMarcador(c) ? kEscapados[c - kPrimeiroMarcador] : c;
+  return out;
 }
 
-struct Resposta {
-  bool Certa = false;
+enum class Formato { Moodle, Plain, Html, Markdown };
+
+// A text as Moodle keeps it: its format marker taken off, trimmed, escapes
+// restored.
+struct TextoFormatado {
   std::string Texto;
+  Formato F = Formato::Moodle;
 };
+
+TextoFormatado ComFormato(std::string_view S, Formato Padrao) {
+  TextoFormatado t{std::string(), Padrao};
+  if (S.starts_with('[')) {
+    std::size_t fim = S.find(']');
+    std::string_view nome = S.substr(1, fim == std::string_view::npos ? 0 : fim - 1);
+    static const std::pair<std::string_view, Formato> kNomes[] = {{"moodle", Formato::Moodle},
+                                                                  {"plain", Formato::Plain},
+                                                                  {"html", Formato::Html},
+                                                                  {"markdown", Formato::Markdown}};
+    for (const auto& [n, f] : kNomes) {
+      if (fim != std::string_view::npos && nome == n) {
+        t.F = f;
+        S.remove_prefix(fim + 1);
+      }
+    }
+  }
+  t.Texto = std::string(Aparar(Restaurar(S)));
+  return t;
+}
+
+// --- reading ---
 
 struct Metadados {
   std::optional<int> NumAlternativas = 0;
@@ -79,31 +91,42 @@ class LeitorGift {
     std::vector<std::string_view> linhas = Linhas(Texto);
     std::string bloco;
     int inicio = 0;
-    for (std::size_t i = 0; i < linhas.size(); ++i) {
+    bool perdida = false;  // a line of this question is not UTF-8
+    for (std::size_t i = 0; i <= linhas.size(); ++i) {
       int numero = static_cast<int>(i) + 1;
-      std::string_view t = Aparar(linhas[i]);
+      std::string_view t = i < linhas.size() ? Aparar(linhas[i]) : std::string_view();
       if (t.empty()) {
-        if (inicio != 0) Fechar(bloco, inicio);
+        if (inicio > 0 && !perdida) Questao(bloco, inicio);
+        if (inicio > 0 || perdida) meta_ = {};
         inicio = 0;
+        perdida = false;
         bloco.clear();
+        continue;
+      }
+      if (!unicode::IsValidUtf8(t)) {
+        Erro(numero, "o texto não é UTF-8 válido");
+        perdida = true;
         continue;
       }
       if (t.starts_with("//")) {
         if (inicio == 0) Comentario(Aparar(t.substr(2)), numero);
         continue;
       }
-      if (inicio == 0 && t.starts_with("$CATEGORY:")) continue;
       if (inicio == 0) inicio = numero;
-      bloco += std::string(linhas[i]) + "\n";
+      if (!bloco.empty()) bloco += '\n';
+      bloco += t;
     }
-    if (inicio != 0) Fechar(bloco, inicio);
   }
 
-  std::vector<Questao>& Questoes() { return questoes_; }
+  LeituraTexto& Resultado() { return resultado_; }
 
  private:
-  [[noreturn]] void Erro(int Linha, const std::string& Motivo) {
-    throw ErroFormato(arquivo_, Linha, Motivo);
+  void Erro(int Linha, const std::string& Motivo) {
+    resultado_.Erros.push_back({arquivo_, Linha, "", Motivo});
+  }
+
+  void Anotar(int Linha, std::string Texto, const char* Um, const char* Varios) {
+    resultado_.Notas.push_back({Linha, std::move(Texto), Um, Varios});
   }
 
   void Comentario(std::string_view C, int Linha) {
@@ -117,102 +140,250 @@ class LeitorGift {
         Erro(Linha, "NumAlternativas deve ser um número inteiro de -32767 a 32767");
       }
     } else if (C.starts_with("Sugestao1=")) {
-      meta_.Sugestao1 = DesescaparGift(C.substr(10));
+      meta_.Sugestao1 = Restaurar(Proteger(C.substr(10)));
     }
   }
 
-  void Fechar(std::string_view S, int Linha) {
-    Questao q;
-    q.Linha = Linha;
-    std::size_t i = 0;
-    std::string_view resto = Aparar(S);
-    std::optional<int> numero;
-    if (resto.starts_with("::")) {
-      std::size_t fim = 2;
-      while (true) {
-        fim = AchaLivre(resto, ":", fim);
-        if (fim == std::string_view::npos || (fim + 1 < resto.size() && resto[fim + 1] == ':'))
-          break;
-        ++fim;
-      }
-      if (fim == std::string_view::npos) Erro(Linha, "o nome da questão não fecha com ::");
-      std::string nome(Aparar(DesescaparGift(resto.substr(2, fim - 2))));
-      if (nome.size() > 1 && (nome[0] == 'Q' || nome[0] == 'q')) numero = Inteiro(nome.substr(1));
-      resto = Aparar(resto.substr(fim + 2));
+  // The plain text of a text in its format, noting what the conversion left
+  // out. Onde names the text in the notes ("a pergunta", "a resposta B").
+  std::string Simples(const TextoFormatado& T, int Linha, const std::string& Onde) {
+    if (T.F != Formato::Html && T.F != Formato::Markdown) return T.Texto;
+    std::vector<std::string> omitidos;
+    std::string s = T.F == Formato::Html ? HtmlParaTexto(T.Texto, omitidos)
+                                         : MarkdownParaTexto(T.Texto, omitidos);
+    if (s != T.Texto) {
+      Anotar(Linha,
+             Onde + ": a formatação " + (T.F == Formato::Html ? "HTML" : "Markdown") +
+                 " ficou de fora (texto simples)",
+             "formatação de texto", "formatações de texto");
     }
-    for (std::string_view marca : {"[plain]", "[moodle]", "[html]", "[markdown]"}) {
-      if (resto.starts_with(marca)) resto.remove_prefix(marca.size());
-    }
-    std::size_t abre = AchaLivre(resto, "{", i);
-    if (abre == std::string_view::npos)
-      Erro(Linha, "falta { : só são aceitas questões de múltipla escolha");
-    std::size_t fecha = AchaLivre(resto, "}", abre + 1);
-    if (fecha == std::string_view::npos) Erro(Linha, "falta } no fim das respostas");
-    if (!Aparar(resto.substr(fecha + 1)).empty())
-      Erro(Linha, "texto depois de }: só são aceitas questões de múltipla escolha");
-    q.Pergunta = std::string(Aparar(DesescaparGift(resto.substr(0, abre))));
+    for (const std::string& o : omitidos)
+      Anotar(Linha, Onde + ": " + o + " ficou de fora", "imagem ou mídia", "imagens ou mídias");
+    return s;
+  }
 
-    std::vector<Resposta> respostas;
-    std::string_view corpo = resto.substr(abre + 1, fecha - abre - 1);
-    std::size_t pos = AchaLivre(corpo, "=~#", 0);
-    if (!Aparar(corpo.substr(0, pos)).empty())
+  void Questao(std::string_view Bruto, int Linha) {
+    Metadados meta = meta_;
+    for (char c : Bruto) {
+      if (EhMarcador(c)) {
+        Erro(Linha, "a questão tem um caractere de controle (código " +
+                        std::to_string(static_cast<int>(c)) + ")");
+        return;
+      }
+    }
+    std::string protegido = Proteger(Bruto);
+    std::string_view texto = Aparar(protegido);
+    if (texto.starts_with("$CATEGORY:")) {
+      Anotar(
+          Linha,
+          "a categoria \"" + std::string(Aparar(Restaurar(texto.substr(10)))) + "\" ficou de fora",
+          "categoria", "categorias");
+      return;
+    }
+    std::optional<std::string> nome;
+    if (texto.starts_with("::")) {
+      texto.remove_prefix(2);
+      std::size_t fim = texto.find("::");
+      if (fim != std::string_view::npos) {
+        nome = std::string(Aparar(Restaurar(texto.substr(0, fim))));
+        texto = Aparar(texto.substr(fim + 2));
+      }
+    }
+
+    std::size_t abre = texto.find('{');
+    std::size_t fecha = texto.find('}');
+    if (abre == std::string_view::npos && fecha == std::string_view::npos) {
       Erro(Linha,
-           "as respostas devem começar por = ou ~: só são aceitas questões de múltipla escolha");
-    while (pos != std::string_view::npos) {
-      if (corpo.substr(pos).starts_with("####")) {
-        q.Sugestao = std::string(Aparar(DesescaparGift(corpo.substr(pos + 4))));
-        break;
-      }
-      char marca = corpo[pos];
-      std::size_t prox = AchaLivre(corpo, "=~#", pos + 1);
-      if (marca == '#') {  // feedback of the answer before: not kept
-        while (prox != std::string_view::npos && corpo[prox] == '#' &&
-               !corpo.substr(prox).starts_with("####"))
-          prox = AchaLivre(corpo, "=~#", prox + 1);
-        pos = prox;
-        continue;
-      }
-      std::string_view bruto = Aparar(corpo.substr(pos + 1, prox - pos - 1));
-      if (bruto.starts_with("%"))
-        Erro(Linha,
-             "respostas com peso (%) não são aceitas: marque a certa com = e as outras com ~");
-      if (bruto.find("->") != std::string_view::npos)
-        Erro(Linha, "questões de associação não são aceitas: só múltipla escolha");
-      respostas.push_back({marca == '=', std::string(Aparar(DesescaparGift(bruto)))});
-      pos = prox;
+           "texto sem respostas entre { }: é uma descrição, não uma questão de "
+           "múltipla escolha");
+      return;
     }
-    if (respostas.size() != 4)
-      Erro(Linha, "a questão tem " + std::to_string(respostas.size()) + " respostas; devem ser 4");
-    int certas = 0;
-    for (std::size_t k = 0; k < 4; ++k) {
-      q.Alternativas[k] = respostas[k].Texto;
-      if (respostas[k].Certa) {
-        ++certas;
-        q.RespostaCorreta = kLetras[k];
-      }
+    if (abre == std::string_view::npos || fecha == std::string_view::npos || fecha < abre) {
+      Erro(Linha,
+           "as chaves { } das respostas não se fecham (use \\{ e \\} para chaves no "
+           "texto)");
+      return;
     }
-    if (certas != 1) Erro(Linha, "a questão deve ter exatamente uma resposta certa, marcada com =");
+    std::string_view respostas = Aparar(texto.substr(abre + 1, fecha - abre - 1));
+    std::string pergunta(texto.substr(0, abre));
+    if (!texto.ends_with('}')) pergunta += "_____" + std::string(texto.substr(fecha + 1));
 
+    std::string geral;
+    if (std::size_t g = respostas.rfind("####"); g != std::string_view::npos) {
+      geral = std::string(respostas.substr(g + 4));
+      respostas = Aparar(respostas.substr(0, g));
+    }
+
+    std::string tipo = Tipo(respostas);
+    if (!tipo.empty()) {
+      Erro(Linha, tipo + ": só são aceitas questões de múltipla escolha");
+      return;
+    }
+
+    TextoFormatado enunciado = ComFormato(Aparar(pergunta), Formato::Moodle);
+    quizbanco::Questao q;
+    q.Linha = Linha;
+    q.Pergunta = Simples(enunciado, Linha, "a pergunta");
+    q.Sugestao = Simples(ComFormato(Aparar(geral), enunciado.F), Linha, "a sugestão");
+    if (!Respostas(respostas, enunciado.F, Linha, q)) return;
+
+    std::optional<int> numero;
+    if (nome && nome->size() > 1 && ((*nome)[0] == 'Q' || (*nome)[0] == 'q'))
+      numero = Inteiro(std::string_view(*nome).substr(1));
+    if (nome && !numero && !nome->empty())
+      Anotar(Linha, "o nome \"" + *nome + "\" ficou de fora", "nome de questão",
+             "nomes de questão");
     q.Controle = numero ? *numero : anterior_ + 1;
     anterior_ = q.Controle;
-    q.NumAlternativas = meta_.NumAlternativas;
-    if (perfil_.SegundaSugestao) q.Sugestao1 = meta_.Sugestao1;
-    meta_ = {};
-    questoes_.push_back(std::move(q));
+    q.NumAlternativas = meta.NumAlternativas;
+    if (perfil_.SegundaSugestao) q.Sugestao1 = meta.Sugestao1;
+    resultado_.Questoes.push_back(std::move(q));
+  }
+
+  // The kind of a question that is not multiple choice, by Moodle's rules, or
+  // "" for multiple choice.
+  static std::string Tipo(std::string_view Respostas) {
+    if (Respostas.empty()) return "questão dissertativa ({} vazio)";
+    if (Respostas[0] == '#') return "questão numérica ({#...})";
+    if (Respostas.find('~') != std::string_view::npos) return "";
+    if (Respostas.find('=') != std::string_view::npos &&
+        Respostas.find("->") != std::string_view::npos)
+      return "questão de associação (=... -> ...)";
+    std::string_view vf = Respostas;
+    if (std::size_t c = Respostas.find('#'); c != std::string_view::npos && c > 0)
+      vf = Aparar(Respostas.substr(0, c));
+    if (vf == "T" || vf == "TRUE" || vf == "F" || vf == "FALSE")
+      return "questão de verdadeiro ou falso";
+    return "questão de resposta curta (sem ~)";
+  }
+
+  // Fills the alternatives and the correct letter of Q from the answer
+  // section; false (with the errors added) when it is not a question the
+  // bank can hold.
+  bool Respostas(std::string_view Corpo, Formato Padrao, int Linha, quizbanco::Questao& Q) {
+    std::vector<std::string_view> partes;
+    std::string marcado;
+    for (char c : Corpo) {
+      if (c == '=') marcado += '~';
+      marcado += c;
+    }
+    std::string_view resto = marcado;
+    while (true) {
+      std::size_t til = resto.find('~');
+      partes.push_back(resto.substr(0, til));
+      if (til == std::string_view::npos) break;
+      resto.remove_prefix(til + 1);
+    }
+    if (Aparar(partes.front()).empty()) partes.erase(partes.begin());
+
+    static const std::regex kPeso("^%-*([0-9]{1,2})\\.?([0-9]*)%");
+    bool certo = true;
+    int certas = 0;
+    std::vector<std::string> letras;
+    for (std::size_t k = 0; k < partes.size(); ++k) {
+      std::string letra = k < 4 ? kLetras[k] : std::to_string(k + 1) + "ª";
+      std::string_view r = Aparar(partes[k]);
+      double peso = 0;
+      if (r.starts_with('=')) {
+        peso = 100;
+        r.remove_prefix(1);
+      } else if (std::cmatch m; std::regex_search(r.data(), r.data() + r.size(), m, kPeso)) {
+        std::size_t fim = r.find('%', 1);
+        std::string valor(r.substr(1, fim - 1));
+        peso = std::strtod(valor.c_str(), nullptr);
+        r.remove_prefix(fim + 1);
+        if (peso != 100 && peso != 0) {
+          Erro(Linha, "a resposta " + letra + " tem peso " + valor +
+                          "%: só são aceitos 100% (a certa) e 0% (as erradas)");
+          certo = false;
+        }
+      }
+      std::size_t cerquilha = r.find('#');
+      std::string_view comentario;
+      if (cerquilha != std::string_view::npos) {
+        comentario = Aparar(r.substr(cerquilha + 1));
+        r = r.substr(0, cerquilha);
+      }
+      std::string onde = "a resposta " + letra;
+      std::string texto = Simples(ComFormato(Aparar(r), Padrao), Linha, onde);
+      if (!comentario.empty()) {
+        Anotar(Linha,
+               "o comentário da resposta " + letra + " (\"" + ComFormato(comentario, Padrao).Texto +
+                   "\") ficou de fora",
+               "comentário de resposta", "comentários de resposta");
+      }
+      if (peso == 100) {
+        ++certas;
+        if (k < 4) Q.RespostaCorreta = kLetras[k];
+      }
+      if (k < 4) Q.Alternativas[k] = texto;
+    }
+    if (partes.size() != 4) {
+      Erro(Linha,
+           "a questão tem " + Plural(partes.size(), "resposta", "respostas") + "; devem ser 4");
+      certo = false;
+    } else if (certo && certas != 1) {
+      Erro(Linha,
+           "a questão deve ter exatamente uma resposta certa, marcada com = (ou com "
+           "peso %100%)");
+      certo = false;
+    }
+    return certo;
   }
 
   const Perfil& perfil_;
   std::string arquivo_;
   Metadados meta_;
   int anterior_ = 0;
-  std::vector<Questao> questoes_;
+  LeituraTexto resultado_;
 };
+
+// --- writing ---
+
+const std::regex kPareceComPeso("^%-*[0-9]{1,2}\\.?[0-9]*%");
+
+// The text escaped for GIFT on one line. A backslash is doubled only where
+// it would otherwise start an escape.
+std::string Escapar(const std::string& S) {
+  std::string out;
+  for (std::size_t i = 0; i < S.size(); ++i) {
+    char c = S[i];
+    if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\r') {
+      // GIFT has no way to write it: such a text is refused after reading
+      // back, and the file never holds one raw.
+    } else if (c == '\\') {
+      char prox = i + 1 < S.size() ? S[i + 1] : '\0';
+      bool escapa = prox == '\n' || kEscapaveis.find(prox) != std::string_view::npos;
+      out += escapa ? "\\\\" : "\\";
+    } else {
+      if (std::string_view("~=#{}:").find(c) != std::string_view::npos) out += '\\';
+      out += c;
+    }
+  }
+  return out;
+}
+
+// Escapar(S) behind "[plain]" when Moodle would otherwise take its start for
+// a format marker or render HTML in it.
+std::string EscaparTexto(const std::string& S) {
+  bool marca = S.starts_with('[') || S.find_first_of("<&") != std::string::npos;
+  return (marca ? "[plain]" : "") + Escapar(S);
+}
+
+std::string Coluna(std::size_t K) {
+  static const char* kNomes[] = {"Pergunta", "A", "B", "C", "D", "Sugestao", "Sugestao1"};
+  return kNomes[K];
+}
 
 }  // namespace
 
-std::string EscreverGift(const Perfil& P, const std::vector<Questao>& Questoes) {
-  std::string out = "// Banco de questões de " + std::string(P.Nome) +
-                    " no formato GIFT (importação de questões do Moodle)\n";
+EscritaTexto EscreverGift(const Perfil& P, const std::vector<Questao>& Questoes) {
+  EscritaTexto e;
+  std::string& out = e.Texto;
+  out = "// Banco de questões de " + std::string(P.Nome) +
+        " no formato GIFT (importação de questões do Moodle)\n";
   for (const Questao& Q : Questoes) {
     out += "\n";
     if (Q.NumAlternativas != 0) {
@@ -220,29 +391,54 @@ std::string EscreverGift(const Perfil& P, const std::vector<Questao>& Questoes) 
              (Q.NumAlternativas ? std::to_string(*Q.NumAlternativas) : std::string()) + "\n";
     }
     if (P.SegundaSugestao && !Q.Sugestao1.empty())
-      out += "// Sugestao1=" + EscaparGift(Q.Sugestao1) + "\n";
-    out += "::Q" + std::to_string(Q.Controle) + ":: " + EscaparGift(Q.Pergunta) + " {\n";
+      out += "// Sugestao1=" + Escapar(Q.Sugestao1) + "\n";
+    out += "::Q" + std::to_string(Q.Controle) + ":: " + EscaparTexto(Q.Pergunta) + " {\n";
     for (int k = 0; k < 4; ++k) {
-      out += (Q.RespostaCorreta == kLetras[k] ? "=" : "~") + EscaparGift(Q.Alternativas[k]) + "\n";
+      const std::string& a = Q.Alternativas[k];
+      if (Q.RespostaCorreta == kLetras[k]) {
+        out += "=";
+      } else {
+        out += std::regex_search(a, kPareceComPeso) ? "~%0%" : "~";
+      }
+      out += EscaparTexto(a) + "\n";
     }
-    if (!Q.Sugestao.empty()) out += "####" + EscaparGift(Q.Sugestao) + "\n";
+    if (!Q.Sugestao.empty()) out += "####" + EscaparTexto(Q.Sugestao) + "\n";
     out += "}\n";
   }
-  return out;
-}
 
-std::vector<Questao> LerGift(const Perfil& P, const std::string& Arquivo,
-                             const std::string& Texto) {
-  if (!unicode::IsValidUtf8(Texto)) {
-    std::vector<std::string_view> linhas = Linhas(Texto);
-    for (std::size_t i = 0; i < linhas.size(); ++i) {
-      if (!unicode::IsValidUtf8(linhas[i]))
-        throw ErroFormato(Arquivo, static_cast<int>(i) + 1, "o texto não é UTF-8 válido");
+  // Read back: what Moodle (and this tool) would make of it.
+  LeituraTexto volta = LerGift(P, "", out);
+  for (std::size_t i = 0; i < Questoes.size(); ++i) {
+    const Questao& Q = Questoes[i];
+    const Questao* L = i < volta.Questoes.size() ? &volta.Questoes[i] : nullptr;
+    std::string quem = "questão " + std::to_string(Q.Controle);
+    if (!L || L->Controle != Q.Controle || L->RespostaCorreta != Q.RespostaCorreta ||
+        L->NumAlternativas != Q.NumAlternativas) {
+      e.Erros.push_back({"", 0, "", quem + ": o GIFT escrito não volta igual"});
+      continue;
+    }
+    const std::string* antes[] = {&Q.Pergunta,        &Q.Alternativas[0], &Q.Alternativas[1],
+                                  &Q.Alternativas[2], &Q.Alternativas[3], &Q.Sugestao,
+                                  &Q.Sugestao1};
+    const std::string* depois[] = {&L->Pergunta,        &L->Alternativas[0], &L->Alternativas[1],
+                                   &L->Alternativas[2], &L->Alternativas[3], &L->Sugestao,
+                                   &L->Sugestao1};
+    for (std::size_t k = 0; k < 7; ++k) {
+      if (*antes[k] == *depois[k]) continue;
+      std::string motivo = antes[k]->find('\r') != std::string::npos
+                               ? "o texto tem um retorno de carro (CR), que o GIFT não guarda"
+                               : "espaços ou quebras de linha no começo ou no fim do texto "
+                                 "não se guardam no GIFT";
+      e.Erros.push_back({"", 0, "", quem + ", coluna " + Coluna(k) + ": " + motivo});
     }
   }
+  return e;
+}
+
+LeituraTexto LerGift(const Perfil& P, const std::string& Arquivo, const std::string& Texto) {
   LeitorGift leitor(P, Arquivo);
   leitor.Ler(Texto);
-  return std::move(leitor.Questoes());
+  return std::move(leitor.Resultado());
 }
 
 }  // namespace quizbanco

@@ -1,6 +1,7 @@
-// Helpers shared by the text forms, and their error type.
+// Helpers shared by the text forms, and the summary of their notes.
 #include "quizbanco/Texto.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 
@@ -13,14 +14,17 @@ std::vector<std::string_view> Linhas(std::string_view Texto) {
   if (Texto.starts_with("\xEF\xBB\xBF")) Texto.remove_prefix(3);
   std::vector<std::string_view> saida;
   while (!Texto.empty()) {
-    std::size_t fim = Texto.find('\n');
-    std::string_view linha = Texto.substr(0, fim);
-    if (linha.ends_with('\r')) linha.remove_suffix(1);
-    saida.push_back(linha);
+    std::size_t fim = Texto.find_first_of("\r\n");
+    saida.push_back(Texto.substr(0, fim));
     if (fim == std::string_view::npos) break;
-    Texto.remove_prefix(fim + 1);
+    std::size_t depois = Texto.substr(fim).starts_with("\r\n") ? 2 : 1;
+    Texto.remove_prefix(fim + depois);
   }
   return saida;
+}
+
+std::string Plural(std::size_t N, const char* Um, const char* Varios) {
+  return std::to_string(N) + " " + (N == 1 ? Um : Varios);
 }
 
 std::string_view Aparar(std::string_view S) {
@@ -47,8 +51,21 @@ std::string Juntar(const std::vector<std::string>& Itens, const char* Sep) {
 
 }  // namespace texto
 
-ErroFormato::ErroFormato(const std::string& Arquivo, int Linha, const std::string& Motivo)
-    : std::runtime_error(Arquivo + ", linha " + std::to_string(Linha) + ": " + Motivo),
-      linha_(Linha) {}
+std::string ResumoDasNotas(const std::vector<Nota>& Notas) {
+  std::vector<std::pair<const Nota*, std::size_t>> tipos;
+  for (const Nota& N : Notas) {
+    auto it = std::find_if(tipos.begin(), tipos.end(),
+                           [&](const auto& T) { return std::string_view(T.first->Um) == N.Um; });
+    if (it == tipos.end()) {
+      tipos.push_back({&N, 1});
+    } else {
+      ++it->second;
+    }
+  }
+  if (tipos.empty()) return "";
+  std::vector<std::string> partes;
+  for (const auto& [nota, n] : tipos) partes.push_back(texto::Plural(n, nota->Um, nota->Varios));
+  return "Ficaram de fora: " + texto::Juntar(partes, ", ") + ".";
+}
 
 }  // namespace quizbanco

@@ -11,8 +11,8 @@ namespace quizbanco::texto {
 
 inline constexpr const char* kLetras[] = {"A", "B", "C", "D"};
 
-// The lines of a text without their line ends; a UTF-8 byte-order mark at
-// the start is dropped and a "\r" before each "\n" too. Throws nothing.
+// The lines of a text without their line ends ("\r\n", "\n" or a lone
+// "\r"); a UTF-8 byte-order mark at the start is dropped. Throws nothing.
 std::vector<std::string_view> Linhas(std::string_view Texto);
 
 // S without its leading and trailing spaces, tabs and line ends.
@@ -20,6 +20,9 @@ std::string_view Aparar(std::string_view S);
 
 // The integer S spells, from -32767 to 32767, or nullopt.
 std::optional<int> Inteiro(std::string_view S);
+
+// "1 questão", "2 questões".
+std::string Plural(std::size_t N, const char* Um, const char* Varios);
 
 // The items joined with Sep between them.
 std::string Juntar(const std::vector<std::string>& Itens, const char* Sep);

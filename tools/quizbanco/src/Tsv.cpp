@@ -12,70 +12,116 @@ namespace {
 
 using namespace texto;
 
-std::string EscaparTsv(const std::string& S) {
-  std::string out;
+std::string Citar(const std::string& S) {
+  if (S.find_first_of("\t\n\r\"\\") == std::string::npos) return S;
+  std::string out = "\"";
   for (char c : S) {
-    switch (c) {
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      default:
-        out += c;
-    }
+    if (c == '"') out += '"';
+    out += c;
   }
-  return out;
+  return out + "\"";
 }
 
-std::string DesescaparTsv(std::string_view S, const std::string& Arquivo, int Linha,
-                          const std::string& Coluna) {
+// A cell without quotes, with the backslash escapes of earlier files.
+std::string Desescapar(std::string_view S) {
   std::string out;
   for (std::size_t i = 0; i < S.size(); ++i) {
-    if (S[i] != '\\') {
-      out += S[i];
-      continue;
-    }
     char c = i + 1 < S.size() ? S[i + 1] : '\0';
-    switch (c) {
-      case '\\':
-        out += '\\';
-        break;
-      case 't':
-        out += '\t';
-        break;
-      case 'n':
-        out += '\n';
-        break;
-      case 'r':
-        out += '\r';
-        break;
-      default:
-        throw ErroFormato(
-            Arquivo, Linha,
-            "coluna " + Coluna + ": barra invertida sem \\\\, \\t, \\n ou \\r depois");
+    if (S[i] == '\\' && (c == '\\' || c == 't' || c == 'n' || c == 'r')) {
+      out += c == 't' ? '\t' : c == 'n' ? '\n' : c == 'r' ? '\r' : '\\';
+      ++i;
+    } else {
+      out += S[i];
     }
-    ++i;
   }
   return out;
 }
 
-std::vector<std::string_view> Celulas(std::string_view Linha) {
-  std::vector<std::string_view> saida;
-  while (true) {
-    std::size_t tab = Linha.find('\t');
-    saida.push_back(Linha.substr(0, tab));
-    if (tab == std::string_view::npos) break;
-    Linha.remove_prefix(tab + 1);
+// One line of cells; a quoted cell may span several lines of the file.
+struct Registro {
+  int Linha = 0;
+  std::vector<std::string> Celulas;
+  bool Utf8 = true;
+};
+
+// Splits the text into records; false, with Erro set, for a quote that never
+// closes.
+class Separador {
+ public:
+  explicit Separador(std::string_view Texto) : t_(Texto) {
+    if (t_.starts_with("\xEF\xBB\xBF")) t_.remove_prefix(3);
   }
-  return saida;
+
+  // The next record, or false at the end of the text.
+  bool Proximo(Registro& R, std::string& Erro) {
+    if (i_ >= t_.size()) return false;
+    R = {linha_, {}, true};
+    std::size_t inicio = i_;
+    while (true) {
+      std::string celula;
+      if (i_ < t_.size() && t_[i_] == '"') {
+        int abre = linha_;
+        ++i_;
+        while (true) {
+          if (i_ >= t_.size()) {
+            Erro = "as aspas abertas na linha " + std::to_string(abre) + " não se fecham";
+            i_ = t_.size();
+            return true;
+          }
+          char c = t_[i_++];
+          if (c == '"') {
+            if (i_ < t_.size() && t_[i_] == '"') {
+              celula += '"';
+              ++i_;
+              continue;
+            }
+            break;
+          }
+          if (c == '\n' || (c == '\r' && (i_ >= t_.size() || t_[i_] != '\n'))) ++linha_;
+          celula += c;
+        }
+        // As spreadsheets do, anything between the closing quote and the tab
+        // belongs to the cell.
+        std::size_t fim = t_.find_first_of("\t\r\n", i_);
+        celula += t_.substr(i_, fim - i_);
+        i_ = fim == std::string_view::npos ? t_.size() : fim;
+      } else {
+        std::size_t fim = t_.find_first_of("\t\r\n", i_);
+        celula = Desescapar(t_.substr(i_, fim - i_));
+        i_ = fim == std::string_view::npos ? t_.size() : fim;
+      }
+      R.Celulas.push_back(std::move(celula));
+      if (i_ < t_.size() && t_[i_] == '\t') {
+        ++i_;
+        continue;
+      }
+      break;
+    }
+    R.Utf8 = unicode::IsValidUtf8(t_.substr(inicio, i_ - inicio));
+    if (i_ < t_.size()) {
+      i_ += t_.substr(i_).starts_with("\r\n") ? 2 : 1;
+      ++linha_;
+    }
+    return true;
+  }
+
+ private:
+  std::string_view t_;
+  std::size_t i_ = 0;
+  int linha_ = 1;
+};
+
+std::string ErroDoCabecalho(const std::vector<std::string>& Lidas,
+                            const std::vector<std::string>& Colunas) {
+  std::string certo =
+      "o cabeçalho deve ser: " + Juntar(Colunas, " ") + " (separadas por tabulação)";
+  if (Lidas.size() > Colunas.size() && std::equal(Colunas.begin(), Colunas.end(), Lidas.begin())) {
+    std::size_t extra = Colunas.size();
+    std::string qual = Lidas[extra].empty() ? "sem nome" : "\"" + Lidas[extra] + "\"";
+    return "o cabeçalho tem uma coluna a mais, a " + std::to_string(extra + 1) + "ª, " + qual +
+           ", depois de " + Colunas.back() + " (apague-a na planilha); " + certo;
+  }
+  return certo;
 }
 
 }  // namespace
@@ -90,68 +136,77 @@ std::vector<std::string> ColunasTsv(const Perfil& P) {
 std::string EscreverTsv(const Perfil& P, const std::vector<Questao>& Questoes) {
   std::string out = Juntar(ColunasTsv(P), "\t") + "\n";
   for (const Questao& Q : Questoes) {
-    std::vector<std::string> c = {std::to_string(Q.Controle), EscaparTsv(Q.Pergunta)};
-    for (const std::string& A : Q.Alternativas) c.push_back(EscaparTsv(A));
-    c.push_back(EscaparTsv(Q.RespostaCorreta));
-    c.push_back(EscaparTsv(Q.Sugestao));
+    std::vector<std::string> c = {std::to_string(Q.Controle), Citar(Q.Pergunta)};
+    for (const std::string& A : Q.Alternativas) c.push_back(Citar(A));
+    c.push_back(Citar(Q.RespostaCorreta));
+    c.push_back(Citar(Q.Sugestao));
     c.push_back(Q.NumAlternativas ? std::to_string(*Q.NumAlternativas) : "");
-    if (P.SegundaSugestao) c.push_back(EscaparTsv(Q.Sugestao1));
+    if (P.SegundaSugestao) c.push_back(Citar(Q.Sugestao1));
     out += Juntar(c, "\t") + "\n";
   }
   return out;
 }
 
-std::vector<Questao> LerTsv(const Perfil& P, const std::string& Arquivo, const std::string& Texto) {
+LeituraTexto LerTsv(const Perfil& P, const std::string& Arquivo, const std::string& Texto) {
   std::vector<std::string> colunas = ColunasTsv(P);
-  std::vector<std::string_view> linhas = Linhas(Texto);
-  std::vector<Questao> saida;
+  LeituraTexto saida;
+  auto erro = [&](int Linha, std::string Motivo) {
+    saida.Erros.push_back({Arquivo, Linha, "", std::move(Motivo)});
+  };
+  Separador s(Texto);
+  Registro r;
+  std::string aspas;
   bool cabecalho = false;
-  for (std::size_t i = 0; i < linhas.size(); ++i) {
-    int numero = static_cast<int>(i) + 1;
-    if (linhas[i].empty()) continue;
-    if (!unicode::IsValidUtf8(linhas[i])) throw ErroFormato(Arquivo, numero, "o texto não é UTF-8 válido");
-    std::vector<std::string_view> c = Celulas(linhas[i]);
+  while (s.Proximo(r, aspas)) {
+    if (!aspas.empty()) {
+      erro(r.Linha, aspas);
+      break;
+    }
+    if (r.Celulas.size() == 1 && r.Celulas[0].empty()) continue;
+    if (!r.Utf8) {
+      erro(r.Linha, "o texto não é UTF-8 válido");
+      if (!cabecalho) return saida;
+      continue;
+    }
     if (!cabecalho) {
-      std::vector<std::string> lidas(c.begin(), c.end());
-      if (lidas != colunas) {
-        throw ErroFormato(
-            Arquivo, numero,
-            "o cabeçalho deve ser: " + Juntar(colunas, " ") + " (separadas por tabulação)");
+      if (r.Celulas != colunas) {
+        erro(r.Linha, ErroDoCabecalho(r.Celulas, colunas));
+        return saida;
       }
       cabecalho = true;
       continue;
     }
+    const std::vector<std::string>& c = r.Celulas;
     if (c.size() != colunas.size()) {
-      throw ErroFormato(
-          Arquivo, numero,
-          std::to_string(c.size()) + " colunas; devem ser " + std::to_string(colunas.size()));
+      erro(r.Linha,
+           std::to_string(c.size()) + " colunas; devem ser " + std::to_string(colunas.size()));
+      continue;
     }
-    auto texto = [&](std::size_t k) { return DesescaparTsv(c[k], Arquivo, numero, colunas[k]); };
     Questao q;
-    q.Linha = numero;
+    q.Linha = r.Linha;
     auto controle = Inteiro(c[0]);
     if (!controle) {
-      throw ErroFormato(Arquivo, numero,
-                        "coluna Controle: deve ser um número inteiro de -32767 a 32767");
+      erro(r.Linha, "coluna Controle: deve ser um número inteiro de -32767 a 32767");
+      continue;
     }
     q.Controle = *controle;
-    q.Pergunta = texto(1);
-    for (std::size_t k = 0; k < 4; ++k) q.Alternativas[k] = texto(2 + k);
-    q.RespostaCorreta = texto(6);
-    q.Sugestao = texto(7);
+    q.Pergunta = c[1];
+    for (std::size_t k = 0; k < 4; ++k) q.Alternativas[k] = c[2 + k];
+    q.RespostaCorreta = c[6];
+    q.Sugestao = c[7];
     if (c[8].empty()) {
       q.NumAlternativas = std::nullopt;
     } else if (auto n = Inteiro(c[8])) {
       q.NumAlternativas = *n;
     } else {
-      throw ErroFormato(Arquivo, numero,
-                        "coluna NumAlternativas: deve ser um número inteiro de -32767 a 32767 "
-                        "ou vazia");
+      erro(r.Linha,
+           "coluna NumAlternativas: deve ser um número inteiro de -32767 a 32767 ou vazia");
+      continue;
     }
-    if (P.SegundaSugestao) q.Sugestao1 = texto(9);
-    saida.push_back(std::move(q));
+    if (P.SegundaSugestao) q.Sugestao1 = c[9];
+    saida.Questoes.push_back(std::move(q));
   }
-  if (!cabecalho) throw ErroFormato(Arquivo, 1, "arquivo vazio: falta o cabeçalho");
+  if (!cabecalho && saida.Erros.empty()) erro(1, "arquivo vazio: falta o cabeçalho");
   return saida;
 }
 

@@ -67,7 +67,7 @@ Questao Uma(std::string Pergunta);
 struct CasoErro {
   const char* Nome;
   std::string Texto;
-  const char* Mensagem;
+  std::string Mensagem;
 };
 void PrintTo(const CasoErro& C, std::ostream* Os);
 

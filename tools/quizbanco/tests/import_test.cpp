@@ -202,7 +202,7 @@ TEST(ImportTest, FormatErrorNamesTheLine) {
   EXPECT_EQ(r.Status, 1);
   EXPECT_EQ(r.Erros, (pasta / "b.gift") +
                          ", linha 4: a questão tem 2 respostas; devem ser 4\n"
-                         "Importação cancelada; nenhuma tabela foi gravada.\n");
+                         "Importação cancelada (1 problema); nenhuma tabela foi gravada.\n");
   EXPECT_FALSE(fs::exists(pasta / "banco"));
 }
 

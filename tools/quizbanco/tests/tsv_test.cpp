@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The TSV form: escaping, what the reader accepts, and its refusals with
-// line numbers.
+// The TSV form: quoting as spreadsheets do, the escapes of earlier files,
+// line ends, and the refusals with line numbers.
 #include <gtest/gtest.h>
 
 #include "Auxiliares.h"
@@ -14,86 +14,136 @@ const std::string kCabecalhoK =
 const std::string kCabecalhoO =
     "Controle\tPergunta\tA\tB\tC\tD\tRespostaCorreta\tSugestao\tNumAlternativas\n";
 
-struct CasoEscape {
+struct CasoCelula {
   const char* Texto;
   const char* Celula;
 };
 
-class TsvEscapeTest : public ::testing::TestWithParam<CasoEscape> {};
+class TsvQuotingTest : public ::testing::TestWithParam<CasoCelula> {};
 
-TEST_P(TsvEscapeTest, CellIsEscapedAndReadBack) {
+TEST_P(TsvQuotingTest, CellIsQuotedAsSpreadsheetsDoAndReadBack) {
   Questao q = Uma(GetParam().Texto);
   q.Linha = 2;
   std::string tsv = EscreverTsv(Kestrova(), {q});
   std::string esperado =
       kCabecalhoK + "1\t" + GetParam().Celula + "\t1 A\t1 B\t1 C\t1 D\tA\tSugestão 1\t0\t\n";
   EXPECT_EQ(tsv, esperado);
-  std::vector<Questao> lidas = LerTsv(Kestrova(), "x.tsv", tsv);
-  ASSERT_EQ(lidas.size(), 1u);
-  EXPECT_EQ(lidas[0], q);
+  LeituraTexto lidas = LerTsv(Kestrova(), "x.tsv", tsv);
+  ASSERT_TRUE(lidas.Erros.empty()) << lidas.Erros[0].Descricao();
+  ASSERT_EQ(lidas.Questoes.size(), 1u);
+  EXPECT_EQ(lidas.Questoes[0], q);
 }
 
-INSTANTIATE_TEST_SUITE_P(Escapes, TsvEscapeTest,
-                         ::testing::Values(CasoEscape{"plain", "plain"},
-                                           CasoEscape{"a\tb", "a\\tb"},
-                                           CasoEscape{"a\nb\r\n", "a\\nb\\r\\n"},
-                                           CasoEscape{"C:\\temp\\", "C:\\\\temp\\\\"},
-                                           CasoEscape{"\\n literal", "\\\\n literal"},
-                                           CasoEscape{"  espaços  ", "  espaços  "},
-                                           CasoEscape{"", ""}));
+INSTANTIATE_TEST_SUITE_P(
+    Celulas, TsvQuotingTest,
+    ::testing::Values(CasoCelula{"plain", "plain"}, CasoCelula{"a\tb", "\"a\tb\""},
+                      CasoCelula{"a\nb\r\n", "\"a\nb\r\n\""},
+                      CasoCelula{"a palavra \"casa\"", "\"a palavra \"\"casa\"\"\""},
+                      CasoCelula{"\"", "\"\"\"\""}, CasoCelula{"C:\\temp\\", "\"C:\\temp\\\""},
+                      CasoCelula{"\\n literal", "\"\\n literal\""},
+                      CasoCelula{"  espaços  ", "  espaços  "}, CasoCelula{"", ""}));
 
-TEST(TsvReadTest, AcceptsByteOrderMarkCrLfAndBlankLines) {
-  std::string tsv = "\xEF\xBB\xBF" + kCabecalhoO;
-  tsv.insert(tsv.size() - 1, "\r");
-  tsv += "\n7\tP\ta\tb\tc\td\tB\tS\t\r\n\n";
-  std::vector<Questao> q = LerTsv(Orlisk(), "o.tsv", tsv);
-  ASSERT_EQ(q.size(), 1u);
-  EXPECT_EQ(q[0].Controle, 7);
-  EXPECT_EQ(q[0].Linha, 3);
-  EXPECT_EQ(q[0].Alternativas[3], "d");
-  EXPECT_EQ(q[0].RespostaCorreta, "B");
-  EXPECT_EQ(q[0].NumAlternativas, std::nullopt);  // empty cell: blank
+struct CasoLeitura {
+  const char* Nome;
+  std::string Linha;  // a data line of an Orlisk sheet
+  std::string Pergunta;
+  std::string A;
+};
+
+void PrintTo(const CasoLeitura& C, std::ostream* Os) { *Os << C.Nome; }
+
+class TsvCellReadTest : public ::testing::TestWithParam<CasoLeitura> {};
+
+TEST_P(TsvCellReadTest, ReadsTheCell) {
+  LeituraTexto l = LerTsv(Orlisk(), "o.tsv", kCabecalhoO + GetParam().Linha);
+  ASSERT_TRUE(l.Erros.empty()) << l.Erros[0].Descricao();
+  ASSERT_EQ(l.Questoes.size(), 1u);
+  EXPECT_EQ(l.Questoes[0].Pergunta, GetParam().Pergunta);
+  EXPECT_EQ(l.Questoes[0].Alternativas[0], GetParam().A);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Celulas, TsvCellReadTest,
+    ::testing::Values(
+        // Spreadsheets: quotes only where needed, doubled inside.
+        CasoLeitura{"QuotedPlain", "1\t\"P\"\t\"a\"\tb\tc\td\tA\tS\t0\n", "P", "a"},
+        CasoLeitura{"QuotedWithQuotes", "1\t\"a palavra \"\"casa\"\"\"\ta\tb\tc\td\tA\tS\t0\n",
+                    "a palavra \"casa\"", "a"},
+        CasoLeitura{"QuotedTabAndBreaks", "1\t\"um\ttab\"\t\"duas\r\nlinhas\"\tb\tc\td\tA\tS\t0\n",
+                    "um\ttab", "duas\r\nlinhas"},
+        CasoLeitura{"QuoteInsideUnquoted", "1\tdiz \"oi\"\ta\tb\tc\td\tA\tS\t0\n", "diz \"oi\"",
+                    "a"},
+        CasoLeitura{"QuotedBackslashIsLiteral", "1\t\"C:\\temp\"\ta\tb\tc\td\tA\tS\t0\n",
+                    "C:\\temp", "a"},
+        // Files of earlier versions: backslash escapes in unquoted cells.
+        CasoLeitura{"OldEscapes", "1\tTab\\taqui\\nlinha\ta\\\\b\tb\tc\td\tA\tS\t0\n",
+                    "Tab\taqui\nlinha", "a\\b"},
+        CasoLeitura{"OtherBackslashStays", "1\tC:\\x\\\ta\tb\tc\td\tA\tS\t0\n", "C:\\x\\", "a"}),
+    [](const ::testing::TestParamInfo<CasoLeitura>& I) { return std::string(I.param.Nome); });
+
+TEST(TsvReadTest, AcceptsByteOrderMarkEveryLineEndAndBlankLines) {
+  for (const char* fim : {"\n", "\r\n", "\r"}) {
+    std::string tsv = "\xEF\xBB\xBF" + kCabecalhoO;
+    tsv.replace(tsv.size() - 1, 1, fim);
+    tsv += std::string(fim) + "7\t\"P\nem duas\"\ta\tb\tc\td\tB\tS\t" + fim + fim +
+           "8\tQ\ta\tb\tc\td\tC\tS\t1" + fim;
+    LeituraTexto l = LerTsv(Orlisk(), "o.tsv", tsv);
+    ASSERT_TRUE(l.Erros.empty()) << l.Erros[0].Descricao();
+    ASSERT_EQ(l.Questoes.size(), 2u);
+    EXPECT_EQ(l.Questoes[0].Controle, 7);
+    EXPECT_EQ(l.Questoes[0].Linha, 3);
+    EXPECT_EQ(l.Questoes[0].Pergunta, "P\nem duas");
+    EXPECT_EQ(l.Questoes[0].NumAlternativas, std::nullopt);  // empty cell: blank
+    EXPECT_EQ(l.Questoes[1].Linha, 6);
+    EXPECT_EQ(l.Questoes[1].RespostaCorreta, "C");
+    EXPECT_EQ(l.Questoes[1].NumAlternativas, 1);
+  }
 }
 
 class TsvErrorTest : public ::testing::TestWithParam<CasoErro> {};
 
 TEST_P(TsvErrorTest, RefusesWithLineNumber) {
-  try {
-    LerTsv(Orlisk(), "o.tsv", GetParam().Texto);
-    FAIL() << "accepted";
-  } catch (const ErroFormato& e) {
-    EXPECT_STREQ(e.what(), GetParam().Mensagem);
-  }
+  LeituraTexto l = LerTsv(Orlisk(), "o.tsv", GetParam().Texto);
+  std::string erros;
+  for (const Problema& X : l.Erros) erros += X.Descricao() + "\n";
+  EXPECT_EQ(erros, GetParam().Mensagem);
 }
 
 const std::string kBoaO = "1\tP\ta\tb\tc\td\tA\tS\t0\n";
+const std::string kDeveSer =
+    "o cabeçalho deve ser: Controle Pergunta A B C D RespostaCorreta Sugestao NumAlternativas "
+    "(separadas por tabulação)\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Erros, TsvErrorTest,
     ::testing::Values(
-        CasoErro{"Empty", "", "o.tsv, linha 1: arquivo vazio: falta o cabeçalho"},
+        CasoErro{"Empty", "", "o.tsv, linha 1: arquivo vazio: falta o cabeçalho\n"},
         CasoErro{"KestrovaHeaderForOrlisk", kCabecalhoK + kBoaO,
-                 "o.tsv, linha 1: o cabeçalho deve ser: Controle Pergunta A B C D "
-                 "RespostaCorreta Sugestao NumAlternativas (separadas por tabulação)"},
-        CasoErro{"MissingCell", kCabecalhoO + kBoaO + "2\tP\ta\tb\tc\tA\tS\t0\n",
-                 "o.tsv, linha 3: 8 colunas; devem ser 9"},
-        CasoErro{"BadEscape", kCabecalhoO + "1\tP\\x\ta\tb\tc\td\tA\tS\t0\n",
-                 "o.tsv, linha 2: coluna Pergunta: barra invertida sem \\\\, \\t, \\n ou \\r "
-                 "depois"},
-        CasoErro{"TrailingBackslash", kCabecalhoO + "1\tP\ta\tb\tc\td\tA\tS\\\t0\n",
-                 "o.tsv, linha 2: coluna Sugestao: barra invertida sem \\\\, \\t, \\n ou \\r "
-                 "depois"},
-        CasoErro{"ControleNotANumber", kCabecalhoO + "um\tP\ta\tb\tc\td\tA\tS\t0\n",
-                 "o.tsv, linha 2: coluna Controle: deve ser um número inteiro de -32767 a "
-                 "32767"},
-        CasoErro{"ControleTooLarge", kCabecalhoO + "40000\tP\ta\tb\tc\td\tA\tS\t0\n",
-                 "o.tsv, linha 2: coluna Controle: deve ser um número inteiro de -32767 a "
-                 "32767"},
-        CasoErro{"NumAlternativasWithSpace", kCabecalhoO + "1\tP\ta\tb\tc\td\tA\tS\t2 \n",
-                 "o.tsv, linha 2: coluna NumAlternativas: deve ser um número inteiro de -32767 "
-                 "a 32767 ou vazia"},
-        CasoErro{"Latin1NotUtf8", kCabecalhoO + "1\tP\xe9\ta\tb\tc\td\tA\tS\t0\n",
-                 "o.tsv, linha 2: o texto não é UTF-8 válido"}),
+                 ("o.tsv, linha 1: o cabeçalho tem uma coluna a mais, a 10ª, \"Sugestao1\", "
+                  "depois de NumAlternativas (apague-a na planilha); " +
+                  kDeveSer)},
+        CasoErro{"EmptyTrailingColumn",
+                 "Controle\tPergunta\tA\tB\tC\tD\tRespostaCorreta\tSugestao\tNumAlternativas\t\n" +
+                     kBoaO,
+                 ("o.tsv, linha 1: o cabeçalho tem uma coluna a mais, a 10ª, sem nome, depois "
+                  "de NumAlternativas (apague-a na planilha); " +
+                  kDeveSer)},
+        CasoErro{"WrongName", "Controle\tPerguntas\tA\tB\tC\tD\tRespostaCorreta\n",
+                 "o.tsv, linha 1: " + kDeveSer},
+        CasoErro{"EveryBadLineInOneRun",
+                 kCabecalhoO + kBoaO + "2\tP\ta\tb\tc\tA\tS\t0\n" + "um\tP\ta\tb\tc\td\tA\tS\t0\n" +
+                     "40000\tP\ta\tb\tc\td\tA\tS\t0\n" + "1\tP\ta\tb\tc\td\tA\tS\t2 \n" +
+                     "1\tP\xe9\ta\tb\tc\td\tA\tS\t0\n",
+                 "o.tsv, linha 3: 8 colunas; devem ser 9\n"
+                 "o.tsv, linha 4: coluna Controle: deve ser um número inteiro de -32767 a "
+                 "32767\n"
+                 "o.tsv, linha 5: coluna Controle: deve ser um número inteiro de -32767 a "
+                 "32767\n"
+                 "o.tsv, linha 6: coluna NumAlternativas: deve ser um número inteiro de -32767 "
+                 "a 32767 ou vazia\n"
+                 "o.tsv, linha 7: o texto não é UTF-8 válido\n"},
+        CasoErro{"UnclosedQuote", kCabecalhoO + kBoaO + "2\t\"P\ta\tb\tc\td\tA\tS\t0\n\n",
+                 "o.tsv, linha 3: as aspas abertas na linha 3 não se fecham\n"}),
     [](const ::testing::TestParamInfo<CasoErro>& I) { return std::string(I.param.Nome); });
 
 }  // namespace

@@ -1,21 +1,47 @@
-// What the bank's text forms (TSV, GIFT) have in common: the error of a
-// text that does not follow its format.
+// What the bank's text forms (TSV, GIFT, Aiken, Moodle XML) have in common:
+// what a reader found and left out, and what a writer produced.
 #pragma once
 
-#include <stdexcept>
 #include <string>
+#include <vector>
+
+#include "quizbanco/Banco.h"
 
 namespace quizbanco {
 
-// A text file that does not follow its format. what() is Portuguese and
-// reads "ARQUIVO, linha N: motivo".
-class ErroFormato : public std::runtime_error {
- public:
-  ErroFormato(const std::string& Arquivo, int Linha, const std::string& Motivo);
-  int Linha() const { return linha_; }
+// Something of a file that the bank has no place for and that was left out
+// or changed (a per-answer feedback, a question name, HTML formatting), at a
+// line. Um and Varios name its kind in the summary ("comentário de
+// resposta", "comentários de resposta").
+struct Nota {
+  int Linha = 0;
+  std::string Texto;
+  const char* Um = "";
+  const char* Varios = "";
 
- private:
-  int linha_;
+  bool operator==(const Nota&) const = default;
 };
+
+// What a reader made of a file: the questions it accepted, every problem that
+// makes the file unusable as it stands (each at its line), and the notes.
+struct LeituraTexto {
+  std::vector<Questao> Questoes;
+  std::vector<Problema> Erros;
+  std::vector<Nota> Notas;
+};
+
+// What a writer made of a bank: the text, and every question that the format
+// cannot hold exactly (the text is not to be used when there is one), and
+// the notes of what the format has no place for.
+struct EscritaTexto {
+  std::string Texto;
+  std::vector<Problema> Erros;
+  std::vector<Nota> Notas;
+};
+
+// "Ficaram de fora: 2 comentários de resposta, 1 nome de questão." for the
+// notes, counted by kind in the order of their first appearance; "" when
+// there are none. Throws nothing.
+std::string ResumoDasNotas(const std::vector<Nota>& Notas);
 
 }  // namespace quizbanco

@@ -14,16 +14,21 @@ namespace quizbanco {
 // The column names of the profile's TSV header, in order.
 std::vector<std::string> ColunasTsv(const Perfil& P);
 
-// The questions as TSV: the header line and one line per question, cells
-// escaped (\t, \n, \r, \\), "\n" line ends. Throws nothing.
+// The questions as TSV, as spreadsheets write it (the "excel-tab" dialect
+// of Python's csv module): the header line and one line per question, a cell
+// that holds a tab, a line break, a quote or a backslash between quotes with
+// its quotes doubled, "\n" line ends. Throws nothing.
 std::string EscreverTsv(const Perfil& P, const std::vector<Questao>& Questoes);
 
-// The questions of a TSV text (a UTF-8 byte-order mark and "\r\n" line ends
-// are accepted; empty lines are skipped), each with its line number. Arquivo
-// names the text in errors. Throws ErroFormato for a wrong header, a line
-// with another number of cells, a bad escape, invalid UTF-8, or a number
-// cell that is not an integer from -32767 to 32767 (NumAlternativas may be
-// empty: blank).
-std::vector<Questao> LerTsv(const Perfil& P, const std::string& Arquivo, const std::string& Texto);
+// The questions of a TSV text as spreadsheets write it: quoted cells (which
+// may hold tabs and line breaks, quotes doubled), "\r\n", "\n" or "\r" line
+// ends, a UTF-8 byte-order mark; empty lines are skipped. In a cell without
+// quotes, the backslash escapes of earlier versions of this tool (\t, \n, \r,
+// \\) are read too; any other backslash stays as it is. Each question has the
+// line it starts on. A wrong header is the only error; every line with
+// another number of cells, invalid UTF-8 or a number cell that is not an
+// integer from -32767 to 32767 (NumAlternativas may be empty: blank) is an
+// error at its line, and the other lines are still read. Throws nothing.
+LeituraTexto LerTsv(const Perfil& P, const std::string& Arquivo, const std::string& Texto);
 
 }  // namespace quizbanco
