@@ -3,11 +3,18 @@
 # programs and the tool, the read-only sample banks that the tool finds
 # sound, the desktop entries (desktop-file-validate, and their Exec, Path and
 # Icon pointing into this installation), and the icon.
-# Usage: install_test.sh BUILD_DIR PROGRAMS...   (PROGRAMS: those built)
+# Usage: install_test.sh BUILD_DIR PROGRAM:QUESTION_TABLE:ALTERNATIVE_TABLE...
+# (one argument per program, with the file names of its bank's two tables)
 set -euo pipefail
 build=$1
 shift
-programs=("$@")
+programs=()
+declare -A tables=()
+for program_tables in "$@"; do
+  IFS=: read -r program questions alternatives <<<"$program_tables"
+  programs+=("$program")
+  tables[$program]="$questions $alternatives"
+done
 
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
@@ -28,8 +35,7 @@ else
   fail "icon $png missing"
 fi
 
-declare -A tables=([kestrova]="Kestrova1.db Kestrova2.db" [orlisk]="Orlisk1.DB Orlisk2.db")
-for bank in kestrova orlisk; do
+for bank in "${programs[@]}"; do
   dir="$prefix/share/questionario/$bank"
   for table in ${tables[$bank]}; do
     file="$dir/$table"

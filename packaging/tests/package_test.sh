@@ -2,11 +2,19 @@
 # Builds the Debian package with CPack and checks its control fields and
 # contents: both programs, the tool, the banks, the desktop entries, the icon,
 # and Depends on the Qt 6 runtime found by dpkg-shlibdeps.
-# Usage: package_test.sh BUILD_DIR PROGRAMS...
+# Usage: package_test.sh BUILD_DIR PROGRAM:QUESTION_TABLE:ALTERNATIVE_TABLE...
+# (one argument per program, with the file names of its bank's two tables)
 set -euo pipefail
 build=$1
 shift
-programs=("$@")
+programs=()
+banks=()
+for program_tables in "$@"; do
+  IFS=: read -r program questions alternatives <<<"$program_tables"
+  programs+=("$program")
+  banks+=("./usr/share/questionario/$program/$questions"
+          "./usr/share/questionario/$program/$alternatives")
+done
 
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
@@ -23,9 +31,7 @@ contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
 for lib in libc6 libstdc++6; do
   grep -q "$lib" <<<"$depends" || fail "Depends lacks $lib: $depends"
 done
-want=(./usr/bin/quizbanco ./usr/share/icons/hicolor/32x32/apps/questionario.png
-      ./usr/share/questionario/kestrova/Kestrova1.db ./usr/share/questionario/kestrova/Kestrova2.db
-      ./usr/share/questionario/orlisk/Orlisk1.DB ./usr/share/questionario/orlisk/Orlisk2.db)
+want=(./usr/bin/quizbanco ./usr/share/icons/hicolor/32x32/apps/questionario.png "${banks[@]}")
 for program in "${programs[@]}"; do
   want+=("./usr/bin/$program" "./usr/share/applications/$program.desktop")
   for lib in libqt6widgets6 libqt6gui6 libqt6core6; do
