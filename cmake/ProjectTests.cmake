@@ -2,9 +2,9 @@
 #
 #   project_add_test(NAME SOURCES... [LIBS libs...] [GUI] [LABELS labels...])
 #
-# Builds an executable from the sources. GoogleTest programs link the shared
-# test support (testsupport::support: scratch folders, EXPECT_THROW_MESSAGE)
-# and are registered case by case with gtest_discover_tests; GUI programs
+# Builds an executable from the sources, linked with the shared test support
+# (testsupport::support: scratch folders, EXPECT_THROW_MESSAGE). GoogleTest
+# programs are registered case by case with gtest_discover_tests; GUI programs
 # (QtTest) run as one test on Qt's offscreen platform. Tests that read real
 # tables take their folder from PARADOX_SAMPLES_DIR at run time and skip when
 # it is unset.
@@ -25,7 +25,7 @@ function(project_add_test name)
     endif()
   endif()
   if(ARG_GUI)
-    target_link_libraries(${name} PRIVATE ${ARG_LIBS} Qt6::Test)
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} testsupport::support Qt6::Test)
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}"
                                             LABELS "gui;${ARG_LABELS}")

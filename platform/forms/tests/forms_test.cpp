@@ -9,6 +9,8 @@
 #include <memory>
 
 #include "TestForm.h"
+#include "testsupport/ScratchFolder.h"
+#include "testsupport/Throws.h"
 #include "vcl/Testing.h"
 
 using teste::TFTeste;
@@ -139,19 +141,13 @@ class TFormsTest : public QObject {
     QFETCH(QString, to);
     QFETCH(QString, message);
     const std::string layout = teste::LayoutWith(from.toStdString(), to.toStdString());
-    try {
-      TFTeste form(nullptr, layout);
-      QFAIL("the form was built");
-    } catch (const vcl::EReadError& error) {
-      QCOMPARE(QString::fromStdString(error.Message()), message);
-    }
+    const ::testing::AssertionResult refused = testsupport::ThrowsWithMessage<vcl::EReadError>(
+        [&] { TFTeste form(nullptr, layout); }, message.toStdString(), "TFTeste(layout)");
+    QVERIFY2(refused, refused.message());
   }
 
   void exceptionFromLoadedLeavesCreation() {
-    QTemporaryDir folder;
-    QVERIFY(folder.isValid());
-    const QString previous = QDir::currentPath();
-    QDir::setCurrent(folder.path());
+    const testsupport::ScratchCurrentFolder folder("forms_test");
     const std::string layout = teste::LayoutWith("Active = False", "Active = True");
     bool thrown = false;
     try {
@@ -160,7 +156,6 @@ class TFormsTest : public QObject {
       thrown = true;
       QVERIFY2(std::string(error.what()).find("Teste1.db") != std::string::npos, error.what());
     }
-    QDir::setCurrent(previous);
     QVERIFY(thrown);
   }
 
