@@ -11,7 +11,18 @@ class EntradaTest : public QObject {
   Q_OBJECT
 
  private slots:
-#if QUIZ_SEGUNDA_SUGESTAO
+  // An empty folder: the question table is missing.
+  void missingBank() {
+    if (perfil::PerguntasAbremComAJanela) {
+      failedStartShowsOneErrorBoxAndEndsWithStatusOne();
+    } else {
+      setUpFailureIsReportedAndTheProgramGoesOnToStatusZero();
+    }
+  }
+
+ private:
+  // The question table opens at the set-up: the error comes from the event
+  // loop, after the window is shown.
   void setUpFailureIsReportedAndTheProgramGoesOnToStatusZero() {
     PastaTemporaria Pasta;
     vcl::TDialogWatcher Caixas;
@@ -30,12 +41,14 @@ class EntradaTest : public QObject {
     QCOMPARE(WinMain(nullptr, nullptr, Comando.data(), 1), 0);
     QCOMPARE(Caixas.Dialogs().size(), std::size_t{1});
     QCOMPARE(Caixas.Dialogs()[0].Kind, vcl::TDialogWatcher::TRecord::TKind::Error);
-    QVERIFY2(QString::fromStdString(Caixas.Dialogs()[0].Text).contains("Kestrova1.db"),
+    QVERIFY2(QString::fromStdString(Caixas.Dialogs()[0].Text).contains(perfil::TabelaPerguntas),
              Caixas.Dialogs()[0].Text.c_str());
     QVERIFY(Visivel);
     QCOMPARE(FPrincipal->BtnProximo->Caption(), std::string("&Próximo >>"));
   }
-#else
+
+  // The question table opens with the window: the start fails before any
+  // window is shown.
   void failedStartShowsOneErrorBoxAndEndsWithStatusOne() {
     PastaTemporaria Pasta;
     vcl::TDialogWatcher Caixas;
@@ -43,12 +56,11 @@ class EntradaTest : public QObject {
     QCOMPARE(WinMain(nullptr, nullptr, Comando.data(), 1), 1);
     QCOMPARE(Caixas.Dialogs().size(), std::size_t{1});
     QCOMPARE(Caixas.Dialogs()[0].Kind, vcl::TDialogWatcher::TRecord::TKind::Error);
-    QVERIFY2(QString::fromStdString(Caixas.Dialogs()[0].Text).contains("Orlisk1.DB"),
+    QVERIFY2(QString::fromStdString(Caixas.Dialogs()[0].Text).contains(perfil::TabelaPerguntas),
              Caixas.Dialogs()[0].Text.c_str());
     QVERIFY(FPrincipal == nullptr);
     for (QWidget* Janela : QApplication::topLevelWidgets()) QVERIFY(!Janela->isVisible());
   }
-#endif
 };
 
 QTEST_MAIN(EntradaTest)
