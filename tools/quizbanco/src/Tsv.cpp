@@ -41,8 +41,20 @@ std::string Desescapar(std::string_view S) {
 struct Registro {
   int Linha = 0;
   std::vector<std::string> Celulas;
+  std::vector<std::size_t> SemAspas;  // the cells written without quotes
   bool Utf8 = true;
 };
+
+// Whether a backslash in S is not one of the escapes \\, \t, \n, \r.
+bool BarraSolta(std::string_view S) {
+  for (std::size_t i = 0; i < S.size(); ++i) {
+    if (S[i] != '\\') continue;
+    char c = i + 1 < S.size() ? S[i + 1] : '\0';
+    if (c != '\\' && c != 't' && c != 'n' && c != 'r') return true;
+    ++i;
+  }
+  return false;
+}
 
 // Splits the text into records; false, with Erro set, for a quote that never
 // closes.
@@ -55,7 +67,7 @@ class Separador {
   // The next record, or false at the end of the text.
   bool Proximo(Registro& R, std::string& Erro) {
     if (i_ >= t_.size()) return false;
-    R = {linha_, {}, true};
+    R = {linha_, {}, {}, true};
     std::size_t inicio = i_;
     while (true) {
       std::string celula;
@@ -87,8 +99,9 @@ class Separador {
         i_ = fim == std::string_view::npos ? t_.size() : fim;
       } else {
         std::size_t fim = t_.find_first_of("\t\r\n", i_);
-        celula = Desescapar(t_.substr(i_, fim - i_));
+        celula = t_.substr(i_, fim - i_);
         i_ = fim == std::string_view::npos ? t_.size() : fim;
+        R.SemAspas.push_back(R.Celulas.size());
       }
       R.Celulas.push_back(std::move(celula));
       if (i_ < t_.size() && t_[i_] == '\t') {
@@ -153,14 +166,27 @@ LeituraTexto LerTsv(const Perfil& P, const std::string& Arquivo, const std::stri
   auto erro = [&](int Linha, std::string Motivo) {
     saida.Erros.push_back({Arquivo, Linha, "", std::move(Motivo)});
   };
+  // A file of earlier versions of this tool has backslash escapes and never
+  // a quoted cell; a spreadsheet's file has quotes where a cell needs them,
+  // and its backslashes are only backslashes.
   Separador s(Texto);
-  Registro r;
+  std::vector<Registro> registros;
+  Registro lido;
   std::string aspas;
-  bool cabecalho = false;
-  while (s.Proximo(r, aspas)) {
+  bool escapes = true;
+  while (s.Proximo(lido, aspas)) {
     if (!aspas.empty()) {
-      erro(r.Linha, aspas);
+      erro(lido.Linha, aspas);
       break;
+    }
+    if (lido.SemAspas.size() != lido.Celulas.size()) escapes = false;
+    for (const std::string& c : lido.Celulas) escapes = escapes && !BarraSolta(c);
+    registros.push_back(std::move(lido));
+  }
+  bool cabecalho = false;
+  for (Registro& r : registros) {
+    if (escapes) {
+      for (std::size_t k : r.SemAspas) r.Celulas[k] = Desescapar(r.Celulas[k]);
     }
     if (r.Celulas.size() == 1 && r.Celulas[0].empty()) continue;
     if (!r.Utf8) {

@@ -3,7 +3,6 @@
 
 #include <fstream>
 #include <map>
-#include <random>
 #include <span>
 #include <sstream>
 #include <string_view>
@@ -17,18 +16,6 @@
 namespace quizbanco::teste {
 
 namespace fs = std::filesystem;
-
-Pasta::Pasta() {
-  std::random_device r;
-  caminho_ = fs::temp_directory_path() / ("quizbanco-" + std::to_string(r()) + std::to_string(r()));
-  fs::create_directories(caminho_);
-}
-
-Pasta::~Pasta() {
-  std::error_code ec;
-  fs::permissions(caminho_, fs::perms::owner_all, fs::perm_options::add, ec);
-  fs::remove_all(caminho_, ec);
-}
 
 const Perfil& Kestrova() { return *AchaPerfil("kestrova"); }
 const Perfil& Orlisk() { return *AchaPerfil("orlisk"); }

@@ -5,26 +5,23 @@
 #include <filesystem>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "paradox/Types.h"
 #include "quizbanco/Banco.h"
 #include "quizbanco/Perfil.h"
+#include "testsupport/ScratchFolder.h"
 
 namespace quizbanco::teste {
 
-// A fresh folder, removed with everything in it when the object goes.
-class Pasta {
+// A fresh scratch folder, removed with everything in it when the object
+// goes; Pasta / "nome" is the path of an entry in it.
+class Pasta : public testsupport::ScratchFolder {
  public:
-  Pasta();
-  ~Pasta();
-  Pasta(const Pasta&) = delete;
-  Pasta& operator=(const Pasta&) = delete;
-  const std::filesystem::path& Caminho() const { return caminho_; }
-  std::string operator/(const std::string& Nome) const { return (caminho_ / Nome).string(); }
-
- private:
-  std::filesystem::path caminho_;
+  Pasta() : ScratchFolder("quizbanco") {}
+  const std::filesystem::path& Caminho() const { return Path(); }
+  std::string operator/(std::string_view Nome) const { return PathOf(Nome); }
 };
 
 const Perfil& Kestrova();

@@ -78,7 +78,12 @@ INSTANTIATE_TEST_SUITE_P(
         // Files of earlier versions: backslash escapes in unquoted cells.
         CasoLeitura{"OldEscapes", "1\tTab\\taqui\\nlinha\ta\\\\b\tb\tc\td\tA\tS\t0\n",
                     "Tab\taqui\nlinha", "a\\b"},
-        CasoLeitura{"OtherBackslashStays", "1\tC:\\x\\\ta\tb\tc\td\tA\tS\t0\n", "C:\\x\\", "a"}),
+        // A backslash that is no such escape, or a quoted cell anywhere: the
+        // file is a spreadsheet's, and its backslashes are only backslashes.
+        CasoLeitura{"OtherBackslashStays", "1\tC:\\x\\\tC:\\temp\tb\tc\td\tA\tS\t0\n", "C:\\x\\",
+                    "C:\\temp"},
+        CasoLeitura{"BackslashInSheetWithQuotes", "1\t\"P\"\tC:\\temp\\novo\tb\tc\td\tA\tS\t0\n",
+                    "P", "C:\\temp\\novo"}),
     [](const ::testing::TestParamInfo<CasoLeitura>& I) { return std::string(I.param.Nome); });
 
 TEST(TsvReadTest, AcceptsByteOrderMarkEveryLineEndAndBlankLines) {

@@ -22,9 +22,10 @@ std::string EscreverTsv(const Perfil& P, const std::vector<Questao>& Questoes);
 
 // The questions of a TSV text as spreadsheets write it: quoted cells (which
 // may hold tabs and line breaks, quotes doubled), "\r\n", "\n" or "\r" line
-// ends, a UTF-8 byte-order mark; empty lines are skipped. In a cell without
-// quotes, the backslash escapes of earlier versions of this tool (\t, \n, \r,
-// \\) are read too; any other backslash stays as it is. Each question has the
+// ends, a UTF-8 byte-order mark; empty lines are skipped. A file of earlier
+// versions of this tool (no quoted cell, and every backslash one of the
+// escapes \t, \n, \r, \\) has its escapes read; in any other file a backslash
+// is only a backslash. Each question has the
 // line it starts on. A wrong header is the only error; every line with
 // another number of cells, invalid UTF-8 or a number cell that is not an
 // integer from -32767 to 32767 (NumAlternativas may be empty: blank) is an
