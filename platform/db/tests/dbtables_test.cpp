@@ -238,12 +238,13 @@ TEST_F(TableTest, PasswordAndUnsupportedCodePageAreNamed) {
   EXPECT_DATABASE_ERROR(QuestionTable("Senha.db")->SetActive(true),
                         "A tabela \"Senha.db\" é protegida por senha.");
 
-  paradox::WriteTable("China.db", kQuestionFields, {});
-  bytes = folder_.Read("China.db");
-  PutU16(bytes, 0x6A, 936);
-  folder_.Write("China.db", bytes);
-  EXPECT_DATABASE_ERROR(QuestionTable("China.db")->SetActive(true),
-                        "A tabela \"China.db\" usa a página de código 936, que não é suportada.");
+  paradox::WriteTable("Estranha.db", kQuestionFields, {});
+  bytes = folder_.Read("Estranha.db");
+  PutU16(bytes, 0x6A, 999);
+  folder_.Write("Estranha.db", bytes);
+  EXPECT_DATABASE_ERROR(
+      QuestionTable("Estranha.db")->SetActive(true),
+      "A tabela \"Estranha.db\" usa a página de código 999, que não é suportada.");
 }
 
 TEST_F(TableTest, EmptyTableIsAtEofAtOnce) {

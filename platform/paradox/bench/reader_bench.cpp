@@ -73,6 +73,25 @@ void Scan(benchmark::State& State) {
   State.SetBytesProcessed(State.iterations() * static_cast<std::int64_t>(fs::file_size(Path)));
 }
 
+// The texts alone, from a table opened once: the code page's decoding path.
+void DecodeTexts(benchmark::State& State) {
+  const std::string& Path = QuestionTable(State.range(0));
+  const paradox::Table T = paradox::Table::Open(Path);
+  std::size_t Bytes = 0;
+  for (auto _ : State) {
+    std::size_t Sum = 0;
+    for (std::size_t R = 0; R < T.RowCount(); ++R) {
+      Sum += T.GetText(R, 1).size();
+      Sum += T.GetText(R, 5).size();
+      Sum += T.GetText(R, 6).size();
+    }
+    Bytes = Sum;
+    benchmark::DoNotOptimize(Sum);
+  }
+  State.SetItemsProcessed(State.iterations() * State.range(0));
+  State.SetBytesProcessed(State.iterations() * static_cast<std::int64_t>(Bytes));
+}
+
 void PlainRead(benchmark::State& State) {
   const std::string& Path = QuestionTable(State.range(0));
   for (auto _ : State) {
@@ -121,5 +140,6 @@ BENCHMARK(OpenMemory)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(PlainRead)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(Scan)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(DecodeTexts)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -1,221 +1,340 @@
-// Tables of the DOS and Windows code pages and their conversions to and from UTF-8.
+// Conversions between the DOS and Windows code pages and UTF-8: the single-byte
+// pages through tables generated at build time, the double-byte ones through the
+// system's converter.
 #include "paradox/CodePage.h"
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <unordered_map>
 
 #include "unicode/Utf8.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <iconv.h>
+
+#include <cerrno>
+#endif
+
 namespace paradox {
 namespace {
 
-using HighHalf = std::array<char16_t, 128>;
+constexpr char32_t kReplacement = 0xFFFD;
+constexpr std::string_view kReplacementUtf8 = "\xEF\xBF\xBD";
 
-// Bytes 0xB0-0xFF shared by code pages 437, 860, 863 and 865.
-#define PARADOX_CP437_UPPER                                                                       \
-  0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556, 0x2555, 0x2563, 0x2551, 0x2557, \
-      0x255D, 0x255C, 0x255B, 0x2510, 0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E,     \
-      0x255F, 0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567, 0x2568, 0x2564,     \
-      0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B, 0x256A, 0x2518, 0x250C, 0x2588, 0x2584,     \
-      0x258C, 0x2590, 0x2580, 0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4,     \
-      0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229, 0x2261, 0x00B1, 0x2265,     \
-      0x2264, 0x2320, 0x2321, 0x00F7, 0x2248, 0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2,     \
-      0x25A0, 0x00A0
+struct SingleByteCodePage {
+  int Number;
+  std::array<char16_t, 256> Chars;
+};
 
-constexpr HighHalf kCp437 = {0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5,
-                             0x00E7, 0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC,
-                             0x00C4, 0x00C5, 0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6,
-                             0x00F2, 0x00FB, 0x00F9, 0x00FF, 0x00D6, 0x00DC, 0x00A2,
-                             0x00A3, 0x00A5, 0x20A7, 0x0192, 0x00E1, 0x00ED, 0x00F3,
-                             0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA, 0x00BF, 0x2310,
-                             0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB, PARADOX_CP437_UPPER};
+#include "CodePageTables.inc"
 
-constexpr HighHalf kCp860 = {0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E3, 0x00E0, 0x00C1,
-                             0x00E7, 0x00EA, 0x00CA, 0x00E8, 0x00CD, 0x00D4, 0x00EC,
-                             0x00C3, 0x00C2, 0x00C9, 0x00C0, 0x00C8, 0x00F4, 0x00F5,
-                             0x00F2, 0x00DA, 0x00F9, 0x00CC, 0x00D5, 0x00DC, 0x00A2,
-                             0x00A3, 0x00D9, 0x20A7, 0x00D3, 0x00E1, 0x00ED, 0x00F3,
-                             0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA, 0x00BF, 0x00D2,
-                             0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB, PARADOX_CP437_UPPER};
-
-constexpr HighHalf kCp863 = {0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00C2, 0x00E0, 0x00B6,
-                             0x00E7, 0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x2017,
-                             0x00C0, 0x00A7, 0x00C9, 0x00C8, 0x00CA, 0x00F4, 0x00CB,
-                             0x00CF, 0x00FB, 0x00F9, 0x00A4, 0x00D4, 0x00DC, 0x00A2,
-                             0x00A3, 0x00D9, 0x00DB, 0x0192, 0x00A6, 0x00B4, 0x00F3,
-                             0x00FA, 0x00A8, 0x00B8, 0x00B3, 0x00AF, 0x00CE, 0x2310,
-                             0x00AC, 0x00BD, 0x00BC, 0x00BE, 0x00AB, 0x00BB, PARADOX_CP437_UPPER};
-
-constexpr HighHalf kCp865 = {0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5,
-                             0x00E7, 0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC,
-                             0x00C4, 0x00C5, 0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6,
-                             0x00F2, 0x00FB, 0x00F9, 0x00FF, 0x00D6, 0x00DC, 0x00F8,
-                             0x00A3, 0x00D8, 0x20A7, 0x0192, 0x00E1, 0x00ED, 0x00F3,
-                             0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA, 0x00BF, 0x2310,
-                             0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00A4, PARADOX_CP437_UPPER};
-
-#undef PARADOX_CP437_UPPER
-
-constexpr HighHalf kCp850 = {
-    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA, 0x00EB, 0x00E8, 0x00EF,
-    0x00EE, 0x00EC, 0x00C4, 0x00C5, 0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9,
-    0x00FF, 0x00D6, 0x00DC, 0x00F8, 0x00A3, 0x00D8, 0x00D7, 0x0192, 0x00E1, 0x00ED, 0x00F3, 0x00FA,
-    0x00F1, 0x00D1, 0x00AA, 0x00BA, 0x00BF, 0x00AE, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB,
-    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x00C1, 0x00C2, 0x00C0, 0x00A9, 0x2563, 0x2551, 0x2557,
-    0x255D, 0x00A2, 0x00A5, 0x2510, 0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x00E3, 0x00C3,
-    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x00A4, 0x00F0, 0x00D0, 0x00CA, 0x00CB,
-    0x00C8, 0x0131, 0x00CD, 0x00CE, 0x00CF, 0x2518, 0x250C, 0x2588, 0x2584, 0x00A6, 0x00CC, 0x2580,
-    0x00D3, 0x00DF, 0x00D4, 0x00D2, 0x00F5, 0x00D5, 0x00B5, 0x00FE, 0x00DE, 0x00DA, 0x00DB, 0x00D9,
-    0x00FD, 0x00DD, 0x00AF, 0x00B4, 0x00AD, 0x00B1, 0x2017, 0x00BE, 0x00B6, 0x00A7, 0x00F7, 0x00B8,
-    0x00B0, 0x00A8, 0x00B7, 0x00B9, 0x00B3, 0x00B2, 0x25A0, 0x00A0};
-
-constexpr HighHalf kCp852 = {
-    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x016F, 0x0107, 0x00E7, 0x0142, 0x00EB, 0x0150, 0x0151,
-    0x00EE, 0x0179, 0x00C4, 0x0106, 0x00C9, 0x0139, 0x013A, 0x00F4, 0x00F6, 0x013D, 0x013E, 0x015A,
-    0x015B, 0x00D6, 0x00DC, 0x0164, 0x0165, 0x0141, 0x00D7, 0x010D, 0x00E1, 0x00ED, 0x00F3, 0x00FA,
-    0x0104, 0x0105, 0x017D, 0x017E, 0x0118, 0x0119, 0x00AC, 0x017A, 0x010C, 0x015F, 0x00AB, 0x00BB,
-    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x00C1, 0x00C2, 0x011A, 0x015E, 0x2563, 0x2551, 0x2557,
-    0x255D, 0x017B, 0x017C, 0x2510, 0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x0102, 0x0103,
-    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x00A4, 0x0111, 0x0110, 0x010E, 0x00CB,
-    0x010F, 0x0147, 0x00CD, 0x00CE, 0x011B, 0x2518, 0x250C, 0x2588, 0x2584, 0x0162, 0x016E, 0x2580,
-    0x00D3, 0x00DF, 0x00D4, 0x0143, 0x0144, 0x0148, 0x0160, 0x0161, 0x0154, 0x00DA, 0x0155, 0x0170,
-    0x00FD, 0x00DD, 0x0163, 0x00B4, 0x00AD, 0x02DD, 0x02DB, 0x02C7, 0x02D8, 0x00A7, 0x00F7, 0x00B8,
-    0x00B0, 0x00A8, 0x02D9, 0x0171, 0x0158, 0x0159, 0x25A0, 0x00A0};
-
-constexpr HighHalf kCp866 = {
-    0x0410, 0x0411, 0x0412, 0x0413, 0x0414, 0x0415, 0x0416, 0x0417, 0x0418, 0x0419, 0x041A, 0x041B,
-    0x041C, 0x041D, 0x041E, 0x041F, 0x0420, 0x0421, 0x0422, 0x0423, 0x0424, 0x0425, 0x0426, 0x0427,
-    0x0428, 0x0429, 0x042A, 0x042B, 0x042C, 0x042D, 0x042E, 0x042F, 0x0430, 0x0431, 0x0432, 0x0433,
-    0x0434, 0x0435, 0x0436, 0x0437, 0x0438, 0x0439, 0x043A, 0x043B, 0x043C, 0x043D, 0x043E, 0x043F,
-    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556, 0x2555, 0x2563, 0x2551, 0x2557,
-    0x255D, 0x255C, 0x255B, 0x2510, 0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F,
-    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567, 0x2568, 0x2564, 0x2565, 0x2559,
-    0x2558, 0x2552, 0x2553, 0x256B, 0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580,
-    0x0440, 0x0441, 0x0442, 0x0443, 0x0444, 0x0445, 0x0446, 0x0447, 0x0448, 0x0449, 0x044A, 0x044B,
-    0x044C, 0x044D, 0x044E, 0x044F, 0x0401, 0x0451, 0x0404, 0x0454, 0x0407, 0x0457, 0x040E, 0x045E,
-    0x00B0, 0x2219, 0x00B7, 0x221A, 0x2116, 0x00A4, 0x25A0, 0x00A0};
-
-constexpr HighHalf kCp1250 = {
-    0x20AC, 0x0081, 0x201A, 0x0083, 0x201E, 0x2026, 0x2020, 0x2021, 0x0088, 0x2030, 0x0160, 0x2039,
-    0x015A, 0x0164, 0x017D, 0x0179, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x0098, 0x2122, 0x0161, 0x203A, 0x015B, 0x0165, 0x017E, 0x017A, 0x00A0, 0x02C7, 0x02D8, 0x0141,
-    0x00A4, 0x0104, 0x00A6, 0x00A7, 0x00A8, 0x00A9, 0x015E, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x017B,
-    0x00B0, 0x00B1, 0x02DB, 0x0142, 0x00B4, 0x00B5, 0x00B6, 0x00B7, 0x00B8, 0x0105, 0x015F, 0x00BB,
-    0x013D, 0x02DD, 0x013E, 0x017C, 0x0154, 0x00C1, 0x00C2, 0x0102, 0x00C4, 0x0139, 0x0106, 0x00C7,
-    0x010C, 0x00C9, 0x0118, 0x00CB, 0x011A, 0x00CD, 0x00CE, 0x010E, 0x0110, 0x0143, 0x0147, 0x00D3,
-    0x00D4, 0x0150, 0x00D6, 0x00D7, 0x0158, 0x016E, 0x00DA, 0x0170, 0x00DC, 0x00DD, 0x0162, 0x00DF,
-    0x0155, 0x00E1, 0x00E2, 0x0103, 0x00E4, 0x013A, 0x0107, 0x00E7, 0x010D, 0x00E9, 0x0119, 0x00EB,
-    0x011B, 0x00ED, 0x00EE, 0x010F, 0x0111, 0x0144, 0x0148, 0x00F3, 0x00F4, 0x0151, 0x00F6, 0x00F7,
-    0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9};
-
-constexpr HighHalf kCp1251 = {
-    0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021, 0x20AC, 0x2030, 0x0409, 0x2039,
-    0x040A, 0x040C, 0x040B, 0x040F, 0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x0098, 0x2122, 0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F, 0x00A0, 0x040E, 0x045E, 0x0408,
-    0x00A4, 0x0490, 0x00A6, 0x00A7, 0x0401, 0x00A9, 0x0404, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x0407,
-    0x00B0, 0x00B1, 0x0406, 0x0456, 0x0491, 0x00B5, 0x00B6, 0x00B7, 0x0451, 0x2116, 0x0454, 0x00BB,
-    0x0458, 0x0405, 0x0455, 0x0457, 0x0410, 0x0411, 0x0412, 0x0413, 0x0414, 0x0415, 0x0416, 0x0417,
-    0x0418, 0x0419, 0x041A, 0x041B, 0x041C, 0x041D, 0x041E, 0x041F, 0x0420, 0x0421, 0x0422, 0x0423,
-    0x0424, 0x0425, 0x0426, 0x0427, 0x0428, 0x0429, 0x042A, 0x042B, 0x042C, 0x042D, 0x042E, 0x042F,
-    0x0430, 0x0431, 0x0432, 0x0433, 0x0434, 0x0435, 0x0436, 0x0437, 0x0438, 0x0439, 0x043A, 0x043B,
-    0x043C, 0x043D, 0x043E, 0x043F, 0x0440, 0x0441, 0x0442, 0x0443, 0x0444, 0x0445, 0x0446, 0x0447,
-    0x0448, 0x0449, 0x044A, 0x044B, 0x044C, 0x044D, 0x044E, 0x044F};
-
-// Windows-1252 is Latin-1 except in 0x80-0x9F; the function fills the rest.
-constexpr HighHalf MakeCp1252() {
-  constexpr char16_t kLow[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-                                 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-  HighHalf table{};
-  for (int i = 0; i < 128; ++i) {
-    table[i] = i < 32 ? kLow[i] : static_cast<char16_t>(0x80 + i);
+const SingleByteCodePage* SingleByteTable(int CodePage) {
+  for (const SingleByteCodePage& Page : kSingleByteCodePages) {
+    if (Page.Number == CodePage) return &Page;
   }
-  return table;
+  return nullptr;
 }
-constexpr HighHalf kCp1252 = MakeCp1252();
 
-const HighHalf* TableFor(int CodePage) {
-  switch (CodePage) {
-    case 437:
-      return &kCp437;
-    case 850:
-      return &kCp850;
-    case 852:
-      return &kCp852;
-    case 860:
-      return &kCp860;
-    case 863:
-      return &kCp863;
-    case 865:
-      return &kCp865;
-    case 866:
-      return &kCp866;
-    case 1250:
-      return &kCp1250;
-    case 1251:
-      return &kCp1251;
-    case 1252:
-      return &kCp1252;
-    default:
-      return nullptr;
+using unicode::AppendUtf8;
+using unicode::NextCodePoint;
+
+// --- Single-byte code pages -------------------------------------------------
+
+std::string DecodeSingleByte(std::string_view Bytes, const SingleByteCodePage& Page) {
+  std::string out;
+  out.reserve(Bytes.size());
+  for (char c : Bytes) {
+    const char16_t code = Page.Chars[static_cast<unsigned char>(c)];
+    if (code < 0x80) {
+      out.push_back(static_cast<char>(code));
+    } else {
+      AppendUtf8(out, code);
+    }
   }
+  return out;
 }
 
 using ReverseMap = std::unordered_map<char32_t, unsigned char>;
 
-const ReverseMap& ReverseFor(int CodePage, const HighHalf& Table) {
+const ReverseMap& ReverseFor(const SingleByteCodePage& Page) {
   static std::mutex mutex;
   static std::unordered_map<int, ReverseMap> maps;
   std::lock_guard<std::mutex> lock(mutex);
-  auto [slot, inserted] = maps.try_emplace(CodePage);
+  auto [slot, inserted] = maps.try_emplace(Page.Number);
   if (inserted) {
-    for (int i = 0; i < 128; ++i)
-      slot->second.emplace(Table[i], static_cast<unsigned char>(0x80 + i));
+    for (int byte = 0; byte < 256; ++byte) {
+      const char16_t code = Page.Chars[byte];
+      if (code != kReplacement) slot->second.emplace(code, static_cast<unsigned char>(byte));
+    }
   }
   return slot->second;
 }
 
+std::optional<std::string> EncodeSingleByte(std::string_view Utf8, const SingleByteCodePage& Page) {
+  const ReverseMap& reverse = ReverseFor(Page);
+  std::string out;
+  out.reserve(Utf8.size());
+  std::size_t pos = 0;
+  while (pos < Utf8.size()) {
+    const std::optional<char32_t> code = NextCodePoint(Utf8, pos);
+    if (!code) return std::nullopt;
+    const auto found = reverse.find(*code);
+    if (found == reverse.end()) return std::nullopt;
+    out.push_back(static_cast<char>(found->second));
+  }
+  return out;
+}
+
+// --- Double-byte code pages -------------------------------------------------
+
+constexpr std::array<int, 4> kDoubleByteCodePages = {932, 936, 949, 950};
+
+int DoubleByteIndex(int CodePage) {
+  for (std::size_t i = 0; i < kDoubleByteCodePages.size(); ++i) {
+    if (kDoubleByteCodePages[i] == CodePage) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+bool IsLeadByte(int CodePage, unsigned char Byte) {
+  if (CodePage == 932) return (Byte >= 0x81 && Byte <= 0x9F) || (Byte >= 0xE0 && Byte <= 0xFC);
+  return Byte >= 0x81 && Byte <= 0xFE;
+}
+
+// Bytes to step over at Bytes[Pos] when the converter refuses the character
+// there: a lead byte takes a non-ASCII trail byte with it, but never an ASCII
+// byte, which starts a character of its own (as the WHATWG decoders do).
+std::size_t SkipLength(int CodePage, std::string_view Bytes, std::size_t Pos) {
+  if (!IsLeadByte(CodePage, static_cast<unsigned char>(Bytes[Pos])) || Pos + 1 >= Bytes.size())
+    return 1;
+  const auto trail = static_cast<unsigned char>(Bytes[Pos + 1]);
+  return trail >= 0x80 && trail != 0xFF ? 2 : 1;
+}
+
+#ifdef _WIN32
+
+std::string Utf16ToUtf8(const std::wstring& Wide) {
+  std::string out;
+  out.reserve(Wide.size() * 3);
+  for (std::size_t i = 0; i < Wide.size(); ++i) {
+    char32_t code = static_cast<char16_t>(Wide[i]);
+    if (code >= 0xD800 && code <= 0xDBFF && i + 1 < Wide.size() &&
+        static_cast<char16_t>(Wide[i + 1]) >= 0xDC00 &&
+        static_cast<char16_t>(Wide[i + 1]) <= 0xDFFF) {
+      code = 0x10000 + ((code - 0xD800) << 10) + (static_cast<char16_t>(Wide[++i]) - 0xDC00);
+    } else if (code >= 0xD800 && code <= 0xDFFF) {
+      code = kReplacement;
+    }
+    AppendUtf8(out, code);
+  }
+  return out;
+}
+
+// Precondition: Utf8 is well-formed.
+std::wstring Utf8ToUtf16(std::string_view Utf8) {
+  std::wstring out;
+  out.reserve(Utf8.size());
+  std::size_t pos = 0;
+  while (pos < Utf8.size()) {
+    const char32_t code = *NextCodePoint(Utf8, pos);
+    if (code < 0x10000) {
+      out.push_back(static_cast<wchar_t>(code));
+    } else {
+      out.push_back(static_cast<wchar_t>(0xD800 + ((code - 0x10000) >> 10)));
+      out.push_back(static_cast<wchar_t>(0xDC00 + ((code - 0x10000) & 0x3FF)));
+    }
+  }
+  return out;
+}
+
+bool SystemHasCodePage(int CodePage) { return IsValidCodePage(static_cast<UINT>(CodePage)) != 0; }
+
+// Appends the UTF-8 of Bytes to Out; false, leaving Out as it was, when the
+// code page refuses any of them.
+bool AppendDecoded(std::string_view Bytes, int CodePage, std::string& Out) {
+  if (Bytes.empty()) return true;
+  const auto page = static_cast<UINT>(CodePage);
+  const int size = static_cast<int>(Bytes.size());
+  const int length =
+      MultiByteToWideChar(page, MB_ERR_INVALID_CHARS, Bytes.data(), size, nullptr, 0);
+  if (length <= 0) return false;
+  std::wstring wide(static_cast<std::size_t>(length), L'\0');
+  if (MultiByteToWideChar(page, MB_ERR_INVALID_CHARS, Bytes.data(), size, wide.data(), length) !=
+      length)
+    return false;
+  Out += Utf16ToUtf8(wide);
+  return true;
+}
+
+std::optional<std::string> ConvertFromUtf8(std::string_view Utf8, int CodePage) {
+  if (Utf8.empty()) return std::string();
+  const std::wstring wide = Utf8ToUtf16(Utf8);
+  const auto page = static_cast<UINT>(CodePage);
+  const int size = static_cast<int>(wide.size());
+  BOOL defaulted = FALSE;
+  const int length = WideCharToMultiByte(page, WC_NO_BEST_FIT_CHARS, wide.data(), size, nullptr, 0,
+                                         nullptr, &defaulted);
+  if (length <= 0 || defaulted) return std::nullopt;
+  std::string out(static_cast<std::size_t>(length), '\0');
+  WideCharToMultiByte(page, WC_NO_BEST_FIT_CHARS, wide.data(), size, out.data(), length, nullptr,
+                      &defaulted);
+  if (defaulted) return std::nullopt;
+  return out;
+}
+
+#else
+
+// An iconv descriptor; iconv_t is not safe to share between threads, so each
+// thread keeps its own (see ConverterFor).
+class Iconv {
+ public:
+  Iconv(const char* To, const char* From) : cd_(iconv_open(To, From)) {}
+  Iconv(const Iconv&) = delete;
+  Iconv& operator=(const Iconv&) = delete;
+  ~Iconv() {
+    if (IsOpen()) iconv_close(cd_);
+  }
+  bool IsOpen() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+  iconv_t Get() const { return cd_; }
+
+ private:
+  iconv_t cd_;
+};
+
+std::string IconvName(int CodePage) { return "CP" + std::to_string(CodePage); }
+
+// This thread's converter from or to CodePage; null when iconv lacks the code page.
+// Precondition: CodePage is one of kDoubleByteCodePages.
+iconv_t ConverterFor(int CodePage, bool ToUtf8) {
+  thread_local std::array<std::unique_ptr<Iconv>, 2 * kDoubleByteCodePages.size()> converters;
+  std::unique_ptr<Iconv>& slot =
+      converters[static_cast<std::size_t>(2 * DoubleByteIndex(CodePage) + (ToUtf8 ? 1 : 0))];
+  if (!slot) {
+    const std::string name = IconvName(CodePage);
+    slot = ToUtf8 ? std::make_unique<Iconv>("UTF-8", name.c_str())
+                  : std::make_unique<Iconv>(name.c_str(), "UTF-8");
+  }
+  return slot->IsOpen() ? slot->Get() : nullptr;
+}
+
+bool SystemHasCodePage(int CodePage) {
+  return ConverterFor(CodePage, true) != nullptr && ConverterFor(CodePage, false) != nullptr;
+}
+
+// Appends In converted by Cd to Out; false, leaving Out as it was, when the
+// converter refuses any of it (an undefined or cut-short character).
+bool AppendConverted(iconv_t Cd, std::string_view In, std::string& Out) {
+  const std::size_t start = Out.size();
+  // A character of n bytes needs at most 3n bytes of UTF-8 or 2n of a code page;
+  // E2BIG grows the room all the same.
+  Out.resize(start + In.size() * 3 + 8);
+  char* in = const_cast<char*>(In.data());
+  std::size_t in_left = In.size();
+  std::size_t done = start;
+  iconv(Cd, nullptr, nullptr, nullptr, nullptr);
+  for (;;) {
+    char* out_ptr = Out.data() + done;
+    std::size_t out_left = Out.size() - done;
+    std::size_t result = iconv(Cd, &in, &in_left, &out_ptr, &out_left);
+    if (result != static_cast<std::size_t>(-1))
+      result = iconv(Cd, nullptr, nullptr, &out_ptr, &out_left);
+    done = static_cast<std::size_t>(out_ptr - Out.data());
+    if (result != static_cast<std::size_t>(-1)) break;
+    if (errno != E2BIG) {
+      Out.resize(start);
+      return false;
+    }
+    Out.resize(Out.size() * 2);
+  }
+  Out.resize(done);
+  return true;
+}
+
+bool AppendDecoded(std::string_view Bytes, int CodePage, std::string& Out) {
+  return AppendConverted(ConverterFor(CodePage, true), Bytes, Out);
+}
+
+std::optional<std::string> ConvertFromUtf8(std::string_view Utf8, int CodePage) {
+  std::string out;
+  if (!AppendConverted(ConverterFor(CodePage, false), Utf8, out)) return std::nullopt;
+  return out;
+}
+
+#endif
+
+std::string DecodeDoubleByte(std::string_view Bytes, int CodePage) {
+  std::string out;
+  out.reserve(Bytes.size() * 2);
+  if (AppendDecoded(Bytes, CodePage, out)) return out;
+  // Some character is refused: go one character at a time to replace only it.
+  // (Where a converter stops after a refused character varies, even inside
+  // glibc, so the steps are taken here.)
+  for (std::size_t pos = 0; pos < Bytes.size();) {
+    const bool pair =
+        IsLeadByte(CodePage, static_cast<unsigned char>(Bytes[pos])) && pos + 1 < Bytes.size();
+    const std::size_t unit = pair ? 2 : 1;
+    if (AppendDecoded(Bytes.substr(pos, unit), CodePage, out)) {
+      pos += unit;
+    } else {
+      out += kReplacementUtf8;
+      pos += SkipLength(CodePage, Bytes, pos);
+    }
+  }
+  return out;
+}
+
+std::optional<std::string> EncodeDoubleByte(std::string_view Utf8, int CodePage) {
+  if (!unicode::IsValidUtf8(Utf8)) return std::nullopt;
+  std::optional<std::string> bytes = ConvertFromUtf8(Utf8, CodePage);
+  // A converter may stand one character for another it lacks (a best fit): keep
+  // only what reads back as it was written.
+  if (!bytes || DecodeDoubleByte(*bytes, CodePage) != Utf8) return std::nullopt;
+  return bytes;
+}
+
 }  // namespace
 
-bool IsSupportedCodePage(int CodePage) { return TableFor(CodePage) != nullptr; }
+bool IsSupportedCodePage(int CodePage) {
+  if (SingleByteTable(CodePage) != nullptr) return true;
+  static const std::array<bool, kDoubleByteCodePages.size()> system_has = [] {
+    std::array<bool, kDoubleByteCodePages.size()> has{};
+    for (std::size_t i = 0; i < has.size(); ++i)
+      has[i] = SystemHasCodePage(kDoubleByteCodePages[i]);
+    return has;
+  }();
+  const int index = DoubleByteIndex(CodePage);
+  return index >= 0 && system_has[static_cast<std::size_t>(index)];
+}
+
+bool IsSingleByteCodePage(int CodePage) { return SingleByteTable(CodePage) != nullptr; }
 
 std::string DecodeToUtf8(std::string_view Bytes, int CodePage) {
-  const HighHalf* table = TableFor(CodePage);
+  if (const SingleByteCodePage* page = SingleByteTable(CodePage)) {
+    return DecodeSingleByte(Bytes, *page);
+  }
+  if (IsSupportedCodePage(CodePage)) return DecodeDoubleByte(Bytes, CodePage);
+  // Outside the precondition: keep the ASCII and mark the rest unreadable.
   std::string out;
-  out.reserve(Bytes.size());
   for (char c : Bytes) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x80 || table == nullptr) {
+    if (static_cast<unsigned char>(c) < 0x80) {
       out.push_back(c);
     } else {
-      unicode::AppendUtf8(out, (*table)[byte - 0x80]);
+      AppendUtf8(out, kReplacement);
     }
   }
   return out;
 }
 
 std::optional<std::string> EncodeFromUtf8(std::string_view Utf8, int CodePage) {
-  const HighHalf* table = TableFor(CodePage);
-  if (table == nullptr) return std::nullopt;
-  const ReverseMap& reverse = ReverseFor(CodePage, *table);
-  std::string out;
-  out.reserve(Utf8.size());
-  std::size_t pos = 0;
-  while (pos < Utf8.size()) {
-    const std::optional<char32_t> code = unicode::NextCodePoint(Utf8, pos);
-    if (!code) return std::nullopt;
-    if (*code < 0x80) {
-      out.push_back(static_cast<char>(*code));
-      continue;
-    }
-    const auto found = reverse.find(*code);
-    if (found == reverse.end()) return std::nullopt;
-    out.push_back(static_cast<char>(found->second));
+  if (const SingleByteCodePage* page = SingleByteTable(CodePage)) {
+    return EncodeSingleByte(Utf8, *page);
   }
-  return out;
+  if (IsSupportedCodePage(CodePage)) return EncodeDoubleByte(Utf8, CodePage);
+  return std::nullopt;
 }
 
 }  // namespace paradox

@@ -272,6 +272,10 @@ void Table::Parse(const OpenOptions& Options) {
     throw UnsupportedError(path_, "code page " + std::to_string(CodePage) + " is not supported",
                            CodePageOffset);
   codePage_ = CodePage;
+  std::string Ascii(0x7F, '\0');
+  for (int Byte = 1; Byte <= 0x7F; ++Byte)
+    Ascii[static_cast<std::size_t>(Byte - 1)] = static_cast<char>(Byte);
+  byteWise_ = IsSingleByteCodePage(codePage_) && DecodeToUtf8(Ascii, codePage_) == Ascii;
   for (int Byte = 0x80; Byte <= 0xFF; ++Byte) {
     const char In = static_cast<char>(Byte);
     const std::string Utf8 = DecodeToUtf8(std::string_view(&In, 1), codePage_);
@@ -479,6 +483,12 @@ bool HasZeroByte(std::uint64_t W) { return ((W - kLowBits) & ~W & kHighBits) != 
 }  // namespace
 
 std::string Table::Decode(const char* Bytes, std::size_t Size, bool StopAtNul) const {
+  if (!byteWise_) {
+    const void* Nul = StopAtNul ? std::memchr(Bytes, 0, Size) : nullptr;
+    const std::size_t Length =
+        Nul ? static_cast<std::size_t>(static_cast<const char*>(Nul) - Bytes) : Size;
+    return DecodeToUtf8(std::string_view(Bytes, Length), codePage_);
+  }
   std::size_t Extra = 0;  // UTF-8 bytes beyond one per input byte
   std::size_t I = 0;
   for (; I + 8 <= Size; I += 8) {

@@ -59,6 +59,8 @@ SortOrder SortOrderFor(int CodePage) {
       return {0xE6, "nordan40"};
     case 866:
       return {0xC0, "cyrr"};
+    case 936:
+      return {0x03, "china"};
     case 1252:
       return {0x62, "ANSIINTL"};
     default:
@@ -188,7 +190,9 @@ class TableWriter {
       std::string name = Encode(field.Name, where + " name");
       if (name.size() > kMaxFieldNameLength)
         Fail(where + ": the name is longer than 25 characters");
-      std::string folded = name;
+      // Folded from the UTF-8, whose bytes a-z are letters in every code page (in a
+      // double-byte code page they may also be the second byte of a character).
+      std::string folded = field.Name;
       std::transform(folded.begin(), folded.end(), folded.begin(), [](unsigned char c) {
         return static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
       });
@@ -374,7 +378,13 @@ class TableWriter {
       }
     }
     name.erase(std::remove(name.begin(), name.end(), '\0'), name.end());
-    if (name.size() > Limit) name.resize(Limit);
+    if (name.size() > Limit) {
+      name.resize(Limit);
+      // Never end on the first byte of a double-byte character.
+      while (!name.empty() &&
+             EncodeFromUtf8(DecodeToUtf8(name, options_.CodePage), options_.CodePage) != name)
+        name.pop_back();
+    }
     return name;
   }
 

@@ -177,7 +177,7 @@ std::vector<FaultCase> FaultCases() {
       {"NamesWithoutEnd", 11,
        [](std::string& D) { std::fill(D.begin() + kNames, D.begin() + kBlock1, 'x'); }, Is<C>,
        "field names run past the end of the header", kNames},
-      {"CodePage936", 11, Word(0x6A, 936), Is<U>, "code page 936 is not supported", 0x6A},
+      {"CodePage999", 11, Word(0x6A, 999), Is<U>, "code page 999 is not supported", 0x6A},
       {"OneRecordMissing", 11, Word(6, 41), Is<C>,
        "block chain holds 40 records, but the header counts 41", 6},
       {"OneRecordTooMany", 11, Word(6, 39), Is<C>,

@@ -222,6 +222,46 @@ TEST(ReaderCodePages, AHeaderWithoutCodePageUsesTheDefault) {
   EXPECT_EQ(Dos.GetText(0, 0), "ß");
 }
 
+struct StoredText {
+  const char* label;
+  int code_page;
+  std::string bytes;
+  std::string utf8;
+};
+
+void PrintTo(const StoredText& C, std::ostream* Os) { *Os << C.label; }
+
+class ReaderStoredText : public testing::TestWithParam<StoredText> {};
+
+// The reader's own byte-by-byte path and the one through the converter.
+TEST_P(ReaderStoredText, DecodesFromTheHeadersCodePage) {
+  ti::ImageLayout L;
+  L.Version = 11;
+  L.CodePage = GetParam().code_page;
+  const std::string Db = ti::BuildTable({{FieldType::Alpha, 24, "T"}, {FieldType::Alpha, 1, "U"}},
+                                        {ti::Alpha(GetParam().bytes, 24) + ti::Alpha("", 1)}, L);
+  const Table T = Table::FromBytes("t.db", Db);
+  EXPECT_EQ(T.CodePage(), GetParam().code_page);
+  EXPECT_EQ(T.GetText(0, 0), GetParam().utf8);
+  EXPECT_EQ(T.Get(0, 0), Value::Text(GetParam().utf8));
+  EXPECT_TRUE(T.IsBlank(0, 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReaderStoredText,
+    testing::Values(StoredText{"Windows1252Holes", 1252, "Avalia\xE7\xE3o \x81\x8D\x8F\x90\x9D fim",
+                               "Avaliação \uFFFD\uFFFD\uFFFD\uFFFD\uFFFD fim"},
+                    StoredText{"ThaiHole", 874, "\xA1\xDB\xA1", "\u0E01\uFFFD\u0E01"},
+                    StoredText{"ArabicDosPercent", 864, "50%", "50\u066A"},
+                    StoredText{"Chinese", 936, "\xD6\xD0\xCE\xC4\xCE\xCA\xCC\xE2 ok",
+                               "中文问题 ok"},
+                    StoredText{"ChineseHoles", 936, "\x81 \xA2\xA0\xD6\xD0\xFF\x81",
+                               "\uFFFD \uFFFD中\uFFFD\uFFFD"},
+                    StoredText{"Japanese", 932, "\x93\xFA\x96\x7B\x8C\xEA\xB1", "日本語ｱ"},
+                    StoredText{"Korean", 949, "\xC7\xD1\xB1\xB9\xBE\xEE", "한국어"},
+                    StoredText{"TraditionalChinese", 950, "\xA4\xA4\xA4\xE5", "中文"}),
+    [](const auto& Info) { return std::string(Info.param.label); });
+
 TEST(ReaderCodePages, HeaderCodePageDecodesNamesAndMayBeOverridden) {
   ti::ImageLayout L;
   L.Version = 9;

@@ -67,9 +67,7 @@ TEST_F(SamplesTest, EveryTableOpensAndEveryValueDecodes) {
       EXPECT_THROW(Table::Open(Path), paradox::EncryptedError);
       continue;
     }
-    OpenOptions Options;
-    if (Name == "GENERAL.DB") Options.CodePageOverride = 1252;
-    const Table T = Table::Open(Path, Options);
+    const Table T = Table::Open(Path);
     EXPECT_EQ(T.RowCount(), HeaderRecordCount(Path));
     for (std::size_t R = 0; R < T.RowCount(); ++R)
       for (int F = 0; F < static_cast<int>(T.Fields().size()); ++F) {
@@ -141,15 +139,23 @@ TEST_F(SamplesTest, AlphaKeepsTrailingSpaces) {
   EXPECT_EQ(T.Get(1, 1), Value::Text("212"));
 }
 
-TEST_F(SamplesTest, UnsupportedCodePageIsRefusedUnlessOverridden) {
+TEST_F(SamplesTest, DoubleByteCodePage936DecodesAndMayBeOverridden) {
   const std::string Path = Find("GENERAL.DB");
-  EXPECT_THROW_MESSAGE(Table::Open(Path), paradox::UnsupportedError,
-                       Path + ": code page 936 is not supported (offset 106)");
+  const Table T = Table::Open(Path);
+  EXPECT_EQ(T.CodePage(), 936);
+  ASSERT_EQ(T.RowCount(), 3u);
+  std::vector<std::string> Names;
+  for (const auto& F : T.Fields()) Names.push_back(F.Name);
+  EXPECT_EQ(Names, (std::vector<std::string>{"ID", "NAME", "MONEYS"}));
+  std::vector<std::string> Texts;
+  for (std::size_t R = 0; R < T.RowCount(); ++R) Texts.push_back(T.GetText(R, 1));
+  EXPECT_EQ(Texts, (std::vector<std::string>{"Mari", "Katty", "Elizabet"}));
+  EXPECT_EQ(T.GetInteger(2, 0), 333333333);
   OpenOptions Options;
   Options.CodePageOverride = 1251;
-  const Table T = Table::Open(Path, Options);
-  EXPECT_EQ(T.CodePage(), 1251);
-  EXPECT_EQ(T.RowCount(), 3u);
+  const Table Over = Table::Open(Path, Options);
+  EXPECT_EQ(Over.CodePage(), 1251);
+  EXPECT_EQ(Over.GetText(1, 1), "Katty");
 }
 
 TEST_F(SamplesTest, CyrillicFieldNamesAreDecoded) {

@@ -4,10 +4,13 @@
 
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "paradox/CodePage.h"
 #include "paradox/Error.h"
 #include "paradox/Reader.h"
 #include "paradox/Writer.h"
@@ -109,20 +112,91 @@ INSTANTIATE_TEST_SUITE_P(Layouts, WriterTruncationTest,
                          ::testing::Combine(::testing::Values(4, 7), ::testing::Bool(),
                                             ::testing::Values(1, 2, 4)));
 
-TEST(ReaderOverWriter, DecodesTheWritersCodePages) {
+constexpr int kCodePages[] = {437,  737,  775,  850,  852,  855, 857,  860,  861,  862,
+                              863,  864,  865,  866,  869,  874, 1250, 1251, 1252, 1253,
+                              1254, 1255, 1256, 1257, 1258, 932, 936,  949,  950};
+
+// Every character CodePage defines, in UTF-8: each byte from 0x01 up, and after
+// each byte that is no character alone (a lead byte) each pair it starts, that
+// decodes to one character other than U+FFFD.
+std::set<std::string> DefinedCharacters(int CodePage) {
+  const std::string kReplacement = "\xEF\xBF\xBD";
+  auto OneCharacter = [&](const std::string& Utf8) {
+    std::size_t Count = 0;
+    for (char C : Utf8) Count += (static_cast<unsigned char>(C) & 0xC0) != 0x80;
+    return Count == 1 && Utf8 != kReplacement;
+  };
+  std::set<std::string> Characters;
+  for (int First = 1; First < 256; ++First) {
+    const std::string Byte(1, static_cast<char>(First));
+    const std::string Alone = paradox::DecodeToUtf8(Byte, CodePage);
+    if (OneCharacter(Alone)) {
+      Characters.insert(Alone);
+      continue;
+    }
+    if (paradox::IsSingleByteCodePage(CodePage)) continue;
+    for (int Trail = 0x40; Trail < 256; ++Trail) {
+      const std::string Pair = paradox::DecodeToUtf8(Byte + static_cast<char>(Trail), CodePage);
+      if (OneCharacter(Pair)) Characters.insert(Pair);
+    }
+  }
+  return Characters;
+}
+
+class CodePageRoundTrip : public ::testing::TestWithParam<int> {};
+
+TEST_P(CodePageRoundTrip, EveryDefinedCharacterReadsBackAsWritten) {
+  const int CodePage = GetParam();
+  const std::set<std::string> Characters = DefinedCharacters(CodePage);
+  ASSERT_GE(Characters.size(), paradox::IsSingleByteCodePage(CodePage) ? 224u : 7000u);
+  // Rows of at most 255 bytes in the code page, holding every character once.
+  std::vector<std::vector<Value>> Rows;
+  std::string Text;
+  std::size_t Bytes = 0;
+  std::string NonAscii;
+  for (const std::string& Character : Characters) {
+    const std::optional<std::string> Encoded = paradox::EncodeFromUtf8(Character, CodePage);
+    ASSERT_TRUE(Encoded.has_value()) << "a character of " << CodePage << " does not encode";
+    if (Bytes + Encoded->size() > 255) {
+      Rows.push_back({Value::Integer(static_cast<std::int64_t>(Rows.size())), Value::Text(Text)});
+      Text.clear();
+      Bytes = 0;
+    }
+    Text += Character;
+    Bytes += Encoded->size();
+    if (static_cast<unsigned char>(Character[0]) >= 0x80 && NonAscii.size() < 12)
+      NonAscii += Character;
+  }
+  Rows.push_back({Value::Integer(static_cast<std::int64_t>(Rows.size())), Value::Text(Text)});
+  // A field name in the code page too, at most 25 bytes in it.
+  std::string Name = "T";
+  for (std::size_t At = 0; At < NonAscii.size();) {
+    std::size_t Next = At + 1;
+    while (Next < NonAscii.size() && (static_cast<unsigned char>(NonAscii[Next]) & 0xC0) == 0x80)
+      ++Next;
+    const std::string Longer = Name + NonAscii.substr(At, Next - At);
+    if (paradox::EncodeFromUtf8(Longer, CodePage)->size() > 9) break;
+    Name = Longer;
+    At = Next;
+  }
+  const std::vector<Field> Fields = {{"Ordem", FieldType::Short, 2}, {Name, FieldType::Alpha, 255}};
   const testsupport::ScratchFolder Dir("reader_writer_cp");
   const std::string Path = Dir.PathOf("t.db");
-  for (int CodePage : {437, 850, 852, 860, 863, 865, 866, 1250, 1251, 1252}) {
-    SCOPED_TRACE(CodePage);
-    const std::string Text = CodePage == 866 || CodePage == 1251 ? "Вопрос" : "Café é";
-    paradox::WriteOptions Options;
-    Options.CodePage = CodePage;
-    paradox::WriteTable(Path, {{Text, FieldType::Alpha, 20}}, {{Value::Text(Text)}}, Options);
-    const Table T = Table::Open(Path);
-    EXPECT_EQ(T.CodePage(), CodePage);
-    EXPECT_EQ(T.Fields()[0].Name, Text);
-    EXPECT_EQ(T.GetText(0, 0), Text);
+  paradox::WriteOptions Options;
+  Options.CodePage = CodePage;
+  paradox::WriteTable(Path, Fields, Rows, Options);
+  const Table T = Table::Open(Path);
+  EXPECT_EQ(T.CodePage(), CodePage);
+  EXPECT_EQ(T.Fields(), Fields);
+  ASSERT_EQ(T.RowCount(), Rows.size());
+  for (std::size_t R = 0; R < Rows.size(); ++R) {
+    EXPECT_EQ(T.Get(R, 0), Rows[R][0]);
+    EXPECT_EQ(T.Get(R, 1), Rows[R][1]) << "row " << R;
+    EXPECT_EQ(T.GetText(R, 1), Rows[R][1].Str) << "row " << R;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(AllCodePages, CodePageRoundTrip, ::testing::ValuesIn(kCodePages),
+                         [](const auto& Info) { return "CP" + std::to_string(Info.param); });
 
 }  // namespace

@@ -1,4 +1,5 @@
-// Writes the tables the pxdump tests read: a table of every type, an old one, a truncated one.
+// Writes the tables the pxdump tests read: a table of every type, an old one, double-byte ones,
+// a truncated one.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -29,6 +30,19 @@ int main(int Argc, char** Argv) {
       {{paradox::FieldType::Short, 2, "Controle"}, {paradox::FieldType::Alpha, 10, "Texto"}},
       {ti::Short(7) + ti::Alpha("Ol\xE1\tok", 10)}, Old);
   Write("antiga.DB", Db);
+  // Chinese names and texts in code page 936, and a Japanese text in 932.
+  ti::ImageLayout Chinese;
+  Chinese.Version = 11;
+  Chinese.CodePage = 936;
+  Write("chines.db",
+        ti::BuildTable({{paradox::FieldType::Alpha, 20, "\xC3\xFB\xB3\xC6"}},
+                       {ti::Alpha("\xD6\xD0\xCE\xC4\xCE\xCA\xCC\xE2 ok", 20),
+                        ti::Alpha("\xA2\xA0?", 20)},
+                       Chinese));
+  ti::ImageLayout Japanese = Chinese;
+  Japanese.CodePage = 932;
+  Write("japones.db", ti::BuildTable({{paradox::FieldType::Alpha, 20, "Texto"}},
+                                     {ti::Alpha("\x93\xFA\x96\x7B\x8C\xEA", 20)}, Japanese));
   // Cut inside the first block's only record.
   Write("cortada.db", Db.substr(0, Db.size() - 1024 + 6 + 4));
   return 0;

@@ -108,6 +108,9 @@ class Table {
   int codePage_ = 0;
   int keyFields_ = 0;
   int recordSize_ = 0;
+  // The code page is single-byte and its bytes below 0x80 are ASCII: Decode copies
+  // them and looks the others up in high_. Otherwise it hands the text to DecodeToUtf8.
+  bool byteWise_ = true;
   std::array<HighByte, 128> high_{};
   std::vector<Field> fields_;
   std::vector<int> fieldOffsets_;    // byte offset of each field inside a record
