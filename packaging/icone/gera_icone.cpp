@@ -1,11 +1,17 @@
-// Turns the icon's text drawing into a PNG (RGBA) and a Windows .ico (one
-// 32 x 32 image, 4 bits per pixel, 16-colour palette, transparency mask).
+// Turns the icon's text drawing into a Windows .ico (one 32 x 32 image, 4 bits
+// per pixel, 16-colour palette, transparency mask) and into the icons of the
+// freedesktop hicolor theme: an SVG and an RGBA PNG per size asked for.
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -88,29 +94,92 @@ void Bloco(std::string& Png, const char* Tipo, const std::string& Dados) {
   U32Be(Png, Crc32(corpo));
 }
 
-// RGBA PNG; the image data is one stored (uncompressed) deflate block.
-std::string Png(const Desenho& D) {
-  std::string linhas;
+using Rgba = std::array<std::uint8_t, 4>;
+
+// A square RGBA image, rows from the top.
+struct Imagem {
+  int Lado = 0;
+  std::vector<Rgba> Pixels;  // Lado * Lado, row by row
+  const Rgba& At(int X, int Y) const { return Pixels[static_cast<std::size_t>(Y * Lado + X)]; }
+};
+
+Imagem DoDesenho(const Desenho& D) {
+  Imagem im{kLado, {}};
   for (const std::string& l : D.Linhas) {
-    linhas += '\0';  // filter: none
     for (char c : l) {
       if (c == '.') {
-        linhas.append(4, '\0');
+        im.Pixels.push_back({0, 0, 0, 0});
       } else {
-        for (std::uint8_t v : D.Paleta[D.Indice.at(c)]) linhas += static_cast<char>(v);
-        linhas += static_cast<char>(0xFF);
+        const auto& cor = D.Paleta[D.Indice.at(c)];
+        im.Pixels.push_back({cor[0], cor[1], cor[2], 0xFF});
       }
     }
   }
+  return im;
+}
+
+// The drawing at another size. Larger sizes repeat pixels (nearest
+// neighbour), so the pixel drawing stays sharp; smaller ones average the
+// area each new pixel covers, weighting colours by their opacity.
+Imagem Redimensionar(const Imagem& Origem, int Lado) {
+  Imagem im{Lado, {}};
+  const int n = Origem.Lado;
+  if (Lado >= n) {
+    for (int y = 0; y < Lado; ++y)
+      for (int x = 0; x < Lado; ++x) im.Pixels.push_back(Origem.At(x * n / Lado, y * n / Lado));
+    return im;
+  }
+  // In units of 1/(n * Lado) of the drawing: new pixel k spans [k*n, (k+1)*n),
+  // source pixel j spans [j*Lado, (j+1)*Lado).
+  auto cobertura = [&](int K, int J) {
+    int de = std::max(K * n, J * Lado), ate = std::min((K + 1) * n, (J + 1) * Lado);
+    return std::max(0, ate - de);
+  };
+  for (int y = 0; y < Lado; ++y) {
+    for (int x = 0; x < Lado; ++x) {
+      double soma[3] = {0, 0, 0}, alfa = 0, area = 0;
+      for (int j = y * n / Lado; j < n && j * Lado < (y + 1) * n; ++j) {
+        for (int i = x * n / Lado; i < n && i * Lado < (x + 1) * n; ++i) {
+          double peso = static_cast<double>(cobertura(y, j)) * cobertura(x, i);
+          const Rgba& p = Origem.At(i, j);
+          double a = peso * p[3] / 255.0;
+          for (int c = 0; c < 3; ++c) soma[c] += a * p[c];
+          alfa += a;
+          area += peso;
+        }
+      }
+      Rgba r{0, 0, 0, 0};
+      if (alfa > 0) {
+        for (int c = 0; c < 3; ++c) r[c] = static_cast<std::uint8_t>(std::lround(soma[c] / alfa));
+        r[3] = static_cast<std::uint8_t>(std::lround(255.0 * alfa / area));
+      }
+      im.Pixels.push_back(r);
+    }
+  }
+  return im;
+}
+
+// RGBA PNG; the image data is kept in stored (uncompressed) deflate blocks.
+std::string Png(const Imagem& Im) {
+  std::string linhas;
+  for (int y = 0; y < Im.Lado; ++y) {
+    linhas += '\0';  // filter: none
+    for (int x = 0; x < Im.Lado; ++x)
+      for (std::uint8_t v : Im.At(x, y)) linhas += static_cast<char>(v);
+  }
   std::string ihdr;
-  U32Be(ihdr, kLado);
-  U32Be(ihdr, kLado);
+  U32Be(ihdr, static_cast<std::uint32_t>(Im.Lado));
+  U32Be(ihdr, static_cast<std::uint32_t>(Im.Lado));
   ihdr += std::string("\x08\x06\x00\x00\x00", 5);  // 8 bits, RGBA, deflate, no filter, no interlace
   std::string zlib = "\x78\x01";
-  zlib += '\x01';  // last block, stored
-  U16(zlib, static_cast<std::uint32_t>(linhas.size()));
-  U16(zlib, static_cast<std::uint32_t>(~linhas.size() & 0xFFFF));
-  zlib += linhas;
+  constexpr std::size_t kMaiorBloco = 0xFFFF;
+  for (std::size_t de = 0; de < linhas.size(); de += kMaiorBloco) {
+    std::size_t tamanho = std::min(kMaiorBloco, linhas.size() - de);
+    zlib += de + tamanho == linhas.size() ? '\x01' : '\x00';  // stored; last or not
+    U16(zlib, static_cast<std::uint32_t>(tamanho));
+    U16(zlib, static_cast<std::uint32_t>(~tamanho & 0xFFFF));
+    zlib.append(linhas, de, tamanho);
+  }
   U32Be(zlib, Adler32(linhas));
 
   std::string png = "\x89PNG\r\n\x1a\n";
@@ -118,6 +187,33 @@ std::string Png(const Desenho& D) {
   Bloco(png, "IDAT", zlib);
   Bloco(png, "IEND", "");
   return png;
+}
+
+// The drawing as SVG: one square per pixel, runs of one colour in a row
+// joined into one rectangle, drawn with crisp edges at any size.
+std::string Svg(const Desenho& D) {
+  std::ostringstream s;
+  s << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << kLado << "\" height=\"" << kLado
+    << "\" viewBox=\"0 0 " << kLado << ' ' << kLado << "\" shape-rendering=\"crispEdges\">\n";
+  for (int y = 0; y < kLado; ++y) {
+    const std::string& l = D.Linhas[static_cast<std::size_t>(y)];
+    for (int x = 0; x < kLado;) {
+      char c = l[static_cast<std::size_t>(x)];
+      int fim = x + 1;
+      while (fim < kLado && l[static_cast<std::size_t>(fim)] == c) ++fim;
+      if (c != '.') {
+        const auto& cor = D.Paleta[D.Indice.at(c)];
+        char rgb[8];
+        std::snprintf(rgb, sizeof rgb, "#%02x%02x%02x", cor[0], cor[1], cor[2]);
+        s << "<rect x=\"" << x << "\" y=\"" << y << "\" width=\"" << fim - x
+          << "\" height=\"1\" fill=\"" << rgb << "\"/>\n";
+      }
+      x = fim;
+    }
+  }
+  s << "</svg>\n";
+  return s.str();
 }
 
 // One 4-bit image: BITMAPINFOHEADER, palette, colour rows and mask rows,
@@ -172,24 +268,45 @@ std::string Ico(const Desenho& D) {
   return ico + bmp;
 }
 
-void Gravar(const std::string& Arquivo, const std::string& Bytes) {
+void Gravar(const std::filesystem::path& Arquivo, const std::string& Bytes) {
+  std::error_code erro;
+  std::filesystem::create_directories(Arquivo.parent_path(), erro);
   std::ofstream f(Arquivo, std::ios::binary | std::ios::trunc);
   f << Bytes;
   f.close();
-  if (!f) throw std::runtime_error(Arquivo + ": não foi possível gravar o arquivo");
+  if (!f) throw std::runtime_error(Arquivo.string() + ": não foi possível gravar o arquivo");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::cerr << "Uso: gera_icone DESENHO.txt SAIDA.png SAIDA.ico\n";
+  if (argc < 5) {
+    std::cerr << "Uso: gera_icone DESENHO.txt SAIDA.ico PASTA_HICOLOR NOME [TAMANHO...]\n"
+                 "Grava o ícone do Windows (32 x 32) em SAIDA.ico e, no tema hicolor em\n"
+                 "PASTA_HICOLOR, NOME.svg em scalable/apps e NOME.png em TxT/apps para cada\n"
+                 "TAMANHO T.\n";
     return 2;
   }
   try {
     Desenho d = Ler(argv[1]);
-    Gravar(argv[2], Png(d));
-    Gravar(argv[3], Ico(d));
+    Gravar(argv[2], Ico(d));
+    const std::filesystem::path hicolor = argv[3];
+    const std::string nome = argv[4];
+    Gravar(hicolor / "scalable" / "apps" / (nome + ".svg"), Svg(d));
+    const Imagem original = DoDesenho(d);
+    for (int k = 5; k < argc; ++k) {
+      const std::string t = argv[k];
+      std::size_t fim = 0;
+      int lado = 0;
+      try {
+        lado = std::stoi(t, &fim);
+      } catch (const std::exception&) {
+        fim = 0;
+      }
+      if (fim != t.size() || lado < 1 || lado > 1024)
+        throw std::runtime_error("tamanho inválido: " + t);
+      Gravar(hicolor / (t + "x" + t) / "apps" / (nome + ".png"), Png(Redimensionar(original, lado)));
+    }
   } catch (const std::exception& e) {
     std::cerr << "gera_icone: " << e.what() << "\n";
     return 1;
