@@ -1,17 +1,18 @@
 #!/usr/bin/env bash
 # Installs the build into a staging prefix and checks what lands there: the
-# programs and the tool, the read-only sample banks that the tool finds
-# sound, the desktop entries (desktop-file-validate, and their Exec, Path and
-# Icon pointing into this installation), and the icon.
+# programs and the tool, the sample banks (read-only to users, and sound to
+# the tool), the desktop entries (desktop-file-validate, and their Exec, Path
+# and Icon pointing into this installation), the icons in every size, the
+# manual pages, the AppStream metadata and the package's documents.
 # Usage: install_test.sh BUILD_DIR PROGRAM:QUESTION_TABLE:ALTERNATIVE_TABLE...
-# (one argument per program, with the file names of its bank's two tables)
+# QUIZ_ICONE_TAMANHOS: the icon sizes the build makes, e.g. "16 32 48".
 set -euo pipefail
 build=$1
 shift
 programs=()
 declare -A tables=()
-for program_tables in "$@"; do
-  IFS=: read -r program questions alternatives <<<"$program_tables"
+for spec in "$@"; do
+  IFS=: read -r program questions alternatives <<<"$spec"
   programs+=("$program")
   tables[$program]="$questions $alternatives"
 done
@@ -25,32 +26,63 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 
 [ -x "$prefix/bin/quizbanco" ] || fail "bin/quizbanco missing"
 
-png="$prefix/share/icons/hicolor/32x32/apps/questionario.png"
-if [ -f "$png" ]; then
-  # PNG signature, then IHDR: width 32, height 32.
+# Every size is a PNG of that size: the signature, then IHDR with width and
+# height.
+for size in ${QUIZ_ICONE_TAMANHOS:?}; do
+  png="$prefix/share/icons/hicolor/${size}x${size}/apps/questionario.png"
+  if [ ! -f "$png" ]; then
+    fail "icon $png missing"
+    continue
+  fi
+  want=$(printf '89504e470d0a1a0a0000000d49484452%08x%08x' "$size" "$size")
   head=$(od -An -tx1 -N24 "$png" | tr -d ' \n')
-  [ "$head" = "89504e470d0a1a0a0000000d494844520000002000000020" ] \
-    || fail "icon is not a 32 x 32 PNG: $head"
+  [ "$head" = "$want" ] || fail "icon ${size}x${size} is not a $size x $size PNG: $head"
+done
+svg="$prefix/share/icons/hicolor/scalable/apps/questionario.svg"
+if [ -f "$svg" ]; then
+  grep -q '<svg [^>]*viewBox="0 0 32 32"' "$svg" || fail "$svg is not the 32 x 32 drawing"
 else
-  fail "icon $png missing"
+  fail "icon $svg missing"
 fi
 
-for bank in "${programs[@]}"; do
-  dir="$prefix/share/questionario/$bank"
-  for table in ${tables[$bank]}; do
+for doc in copyright changelog.gz; do
+  [ -s "$prefix/share/doc/questionario/$doc" ] || fail "share/doc/questionario/$doc missing"
+done
+[ -s "$prefix/share/man/man1/quizbanco.1.gz" ] || fail "manual page of quizbanco missing"
+
+for program in "${programs[@]}"; do
+  dir="$prefix/share/questionario/$program"
+  for table in ${tables[$program]}; do
     file="$dir/$table"
     if [ ! -f "$file" ]; then
       fail "$file missing"
       continue
     fi
+    # Written only by its owner, which in a package is root.
     mode=$(stat -c %a "$file")
-    [ "$mode" = 444 ] || fail "$file has mode $mode, not read-only 444"
+    [ "$mode" = 644 ] || fail "$file has mode $mode, not 644"
   done
-  out=$("$prefix/bin/quizbanco" check --perfil "$bank" "$dir") || fail "installed $bank bank: $out"
-done
+  out=$("$prefix/bin/quizbanco" conferir --perfil "$program" "$dir") \
+    || fail "installed $program bank: $out"
 
-for program in "${programs[@]}"; do
   [ -x "$prefix/bin/$program" ] || fail "bin/$program missing"
+
+  # The page names the bank folder of this installation.
+  page="$prefix/share/man/man1/$program.1.gz"
+  if [ -f "$page" ]; then
+    zcat "$page" | grep -qF "$dir" || fail "$page does not name $dir"
+  else
+    fail "$page missing"
+  fi
+
+  metainfo=$(ls "$prefix"/share/metainfo/*."$program".metainfo.xml 2>/dev/null || true)
+  if [ -n "$metainfo" ]; then
+    grep -qF "<launchable type=\"desktop-id\">$program.desktop</launchable>" "$metainfo" \
+      || fail "$metainfo does not launch $program.desktop"
+  else
+    fail "share/metainfo/*.$program.metainfo.xml missing"
+  fi
+
   entry="$prefix/share/applications/$program.desktop"
   if [ ! -f "$entry" ]; then
     fail "$entry missing"
@@ -61,7 +93,7 @@ for program in "${programs[@]}"; do
   [ -z "$report" ] || fail "desktop-file-validate: $report"
   key() { sed -n "s/^$1=//p" "$entry"; }
   [ "$(key Exec)" = "$prefix/bin/$program" ] || fail "$entry: Exec=$(key Exec)"
-  [ "$(key Path)" = "$prefix/share/questionario/$program" ] || fail "$entry: Path=$(key Path)"
+  [ "$(key Path)" = "$dir" ] || fail "$entry: Path=$(key Path)"
   [ "$(key Icon)" = questionario ] || fail "$entry: Icon=$(key Icon)"
   [ "$(key Categories)" = "Education;" ] || fail "$entry: Categories=$(key Categories)"
   case "$(key Comment)" in Questionário*) ;; *) fail "$entry: Comment=$(key Comment)" ;; esac

@@ -1,55 +1,138 @@
 #!/usr/bin/env bash
-# Builds the Debian package with CPack and checks its control fields and
-# contents: both programs, the tool, the banks, the desktop entries, the icon,
-# and Depends on the Qt 6 runtime found by dpkg-shlibdeps.
+# Builds the Debian package with CPack and checks it as Debian would: lintian
+# without any error or warning; its control fields (Maintainer and Version as
+# configured, Depends on the Qt 6 runtime found by dpkg-shlibdeps); then,
+# unpacked into a clean root, its files and their modes, the changelog's
+# version, the licence in copyright, the AppStream metadata under
+# appstreamcli validate, the desktop entries under desktop-file-validate, and
+# every manual page rendered by man without a warning.
 # Usage: package_test.sh BUILD_DIR PROGRAM:QUESTION_TABLE:ALTERNATIVE_TABLE...
-# (one argument per program, with the file names of its bank's two tables)
+# QUIZ_ICONE_TAMANHOS: the icon sizes the build makes, e.g. "16 32 48".
 set -euo pipefail
 build=$1
 shift
 programs=()
-banks=()
-for program_tables in "$@"; do
-  IFS=: read -r program questions alternatives <<<"$program_tables"
+declare -A tables=()
+for spec in "$@"; do
+  IFS=: read -r program questions alternatives <<<"$spec"
   programs+=("$program")
-  banks+=("./usr/share/questionario/$program/$questions"
-          "./usr/share/questionario/$program/$alternatives")
+  tables[$program]="$questions $alternatives"
 done
+source_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+cache() { sed -n "s/^$1:[A-Z]*=//p" "$build/CMakeCache.txt"; }
+
+for tool in lintian appstreamcli desktop-file-validate man dpkg-parsechangelog; do
+  command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed (scripts/packages.txt)" >&2; exit 1; }
+done
 
 (cd "$out" && cpack --config "$build/CPackConfig.cmake" -B "$out" >/dev/null)
 deb=$(ls "$out"/*.deb)
-depends=$(dpkg-deb -f "$deb" Depends)
-contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
 
-[ "$(dpkg-deb -f "$deb" Package)" = questionario ] || fail "package name"
-[ "$(dpkg-deb -f "$deb" Section)" = education ] || fail "section"
-for lib in libc6 libstdc++6; do
+# lintian: no error and no warning (information tags are allowed).
+report=$(lintian --fail-on error,warning "$deb" 2>&1) \
+  || fail "lintian:"$'\n'"$(grep -v 'running with root privileges' <<<"$report")"
+
+field() { dpkg-deb -f "$deb" "$1"; }
+version=$(cache CMAKE_PROJECT_VERSION)
+[ "$(field Package)" = questionario ] || fail "package name: $(field Package)"
+[ "$(field Version)" = "$version" ] || fail "Version: $(field Version), project: $version"
+[ "$(field Section)" = education ] || fail "Section: $(field Section)"
+[ "$(field Maintainer)" = "$(cache QUESTIONARIO_MANTENEDOR)" ] || fail "Maintainer: $(field Maintainer)"
+depends=$(field Depends)
+for lib in libc6 libstdc++6 libqt6widgets6 libqt6gui6 libqt6core6; do
   grep -q "$lib" <<<"$depends" || fail "Depends lacks $lib: $depends"
 done
-want=(./usr/bin/quizbanco ./usr/share/icons/hicolor/32x32/apps/questionario.png "${banks[@]}")
+
+root="$out/root"
+mkdir "$root"
+dpkg-deb -x "$deb" "$root"
+listing=$(dpkg-deb -c "$deb")
+# Nothing in the package is writable by anyone but its owner, root.
+while read -r mode owner _ _ _ path _; do
+  [ "$owner" = root/root ] || fail "$path is owned by $owner"
+  case "$mode" in l*) ;; ?????w* | ????????w*) fail "$path has mode $mode" ;; esac
+done <<<"$listing"
+contents=$(awk '{print $6}' <<<"$listing")
+
+doc=usr/share/doc/questionario
+want=(usr/bin/quizbanco usr/share/man/man1/quizbanco.1.gz "$doc/copyright" "$doc/changelog.gz"
+      usr/share/icons/hicolor/scalable/apps/questionario.svg)
+for size in ${QUIZ_ICONE_TAMANHOS:?}; do
+  want+=("usr/share/icons/hicolor/${size}x${size}/apps/questionario.png")
+done
 for program in "${programs[@]}"; do
-  want+=("./usr/bin/$program" "./usr/share/applications/$program.desktop")
-  for lib in libqt6widgets6 libqt6gui6 libqt6core6; do
-    grep -q "$lib" <<<"$depends" || fail "Depends lacks $lib: $depends"
+  want+=("usr/bin/$program" "usr/share/applications/$program.desktop"
+         "usr/share/man/man1/$program.1.gz")
+  for table in ${tables[$program]}; do
+    want+=("usr/share/questionario/$program/$table")
+    # A bank file is read-only to users by its owner, root, not by its mode.
+    grep -q "^-rw-r--r-- .* \./usr/share/questionario/$program/$table\$" <<<"$listing" \
+      || fail "/usr/share/questionario/$program/$table is not 0644"
   done
 done
 for file in "${want[@]}"; do
-  grep -qxF "$file" <<<"$contents" || fail "package lacks $file"
+  grep -qxF "./$file" <<<"$contents" || fail "package lacks /$file"
 done
-# The entries in the package point into /usr.
+
+# The changelog's newest entry is this version.
+if [ -f "$root/$doc/changelog.gz" ]; then
+  zcat "$root/$doc/changelog.gz" >"$out/changelog"
+  logged=$(dpkg-parsechangelog -l "$out/changelog" -S Version)
+  [ "$logged" = "$version" ] || fail "changelog's version is $logged, not $version"
+fi
+# copyright carries LICENSE's text word for word, in Debian's field syntax.
+if [ -f "$root/$doc/copyright" ]; then
+  licence=$(awk '/^License: Expat$/ { n++; next } n == 2' "$root/$doc/copyright" \
+            | sed -e 's/^ //' -e 's/^\.$//')
+  expected=$(sed '1,/^Copyright (c) /d' "$source_dir/LICENSE" | sed '/./,$!d')
+  [ "$licence" = "$expected" ] || fail "copyright's licence text differs from LICENSE"
+  grep -qxF "Copyright: $(sed -n 's/^Copyright (c) //p' "$source_dir/LICENSE")" \
+    "$root/$doc/copyright" || fail "copyright's holder differs from LICENSE"
+fi
+
 for program in "${programs[@]}"; do
-  entry=$(dpkg-deb --fsys-tarfile "$deb" | tar -xO "./usr/share/applications/$program.desktop")
-  grep -qx "Path=/usr/share/questionario/$program" <<<"$entry" || fail "$program entry: Path"
-  grep -qx "Exec=/usr/bin/$program" <<<"$entry" || fail "$program entry: Exec"
+  entry="$root/usr/share/applications/$program.desktop"
+  if [ -f "$entry" ]; then
+    grep -qx "Path=/usr/share/questionario/$program" "$entry" || fail "$program entry: Path"
+    grep -qx "Exec=/usr/bin/$program" "$entry" || fail "$program entry: Exec"
+    report=$(desktop-file-validate "$entry" 2>&1) || true
+    [ -z "$report" ] || fail "desktop-file-validate $program.desktop: $report"
+  fi
+  metainfo=$(ls "$root"/usr/share/metainfo/*."$program".metainfo.xml 2>/dev/null || true)
+  if [ -z "$metainfo" ]; then
+    fail "package lacks /usr/share/metainfo/*.$program.metainfo.xml"
+  else
+    grep -qF "<launchable type=\"desktop-id\">$program.desktop</launchable>" "$metainfo" \
+      || fail "$metainfo does not launch $program.desktop"
+  fi
+done
+for metainfo in "$root"/usr/share/metainfo/*.metainfo.xml; do
+  [ -f "$metainfo" ] || continue
+  report=$(appstreamcli validate --no-net --explain "$metainfo" 2>&1) \
+    || fail "appstreamcli validate $(basename "$metainfo"):"$'\n'"$report"
+done
+
+# Every page renders without a warning, at 80 columns, in a UTF-8 locale and
+# in the plain C one.
+pages=("$root"/usr/share/man/man1/*)
+[ -f "${pages[0]}" ] || fail "package has no manual page"
+for page in "${pages[@]}"; do
+  [ -f "$page" ] || continue
+  for locale in C.UTF-8 C; do
+    warnings=$(LC_ALL=$locale MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null) \
+      || fail "man -l $(basename "$page") failed: $warnings"
+    [ -z "$warnings" ] || fail "man -l $(basename "$page") in $locale:"$'\n'"$warnings"
+  done
 done
 
 if [ "$failures" -ne 0 ]; then
-  echo "Depends: $depends" >&2
+  echo "$failures problem(s) in the package" >&2
   exit 1
 fi
-echo "Debian package $(basename "$deb"): Depends: $depends"
+echo "Debian package $(basename "$deb"): lintian, appstreamcli, desktop-file-validate and man" \
+     "find nothing; Depends: $depends"
