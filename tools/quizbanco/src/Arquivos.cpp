@@ -123,6 +123,62 @@ class Temporario {
   bool mantido_ = false;
 };
 
+// Moves the new pair of tables over the old one, both or neither; see
+// GravarTabelas.
+void TrocarPar(const fs::path (&Novos)[2], const fs::path (&Destinos)[2],
+               const OpcoesGravacao& Opcoes) {
+  auto renomear = [&](const fs::path& De, const fs::path& Para, std::error_code& Ec) {
+    if (Opcoes.Renomear) {
+      Opcoes.Renomear(De, Para, Ec);
+    } else {
+      fs::rename(De, Para, Ec);
+    }
+  };
+  fs::path antigos[2];
+  bool guardado[2] = {false, false};
+  bool posto[2] = {false, false};
+  std::error_code ec;
+  for (int i = 0; i < 2; ++i) {
+    antigos[i] = Destinos[i].parent_path() / ("." + Destinos[i].filename().string() + ".antigo");
+    if (fs::exists(fs::symlink_status(antigos[i], ec))) {
+      throw ErroArquivo(antigos[i].string() +
+                        ": uma tabela antiga ficou aqui numa troca interrompida; confira-a "
+                        "(renomeie-a de volta ou apague-a) antes de importar");
+    }
+  }
+  // Puts back what was done; says where an old table is if that fails too.
+  auto desfazer = [&](const std::string& Motivo) {
+    std::string perdidas;
+    for (int i = 1; i >= 0; --i) {
+      std::error_code e;
+      if (posto[i]) renomear(Destinos[i], Novos[i], e);
+      if (guardado[i] && !e) renomear(antigos[i], Destinos[i], e);
+      if (e && guardado[i]) perdidas += "; a tabela antiga ficou em " + antigos[i].string();
+    }
+    throw ErroArquivo(Motivo + perdidas);
+  };
+  for (int i = 0; i < 2; ++i) {
+    if (!fs::exists(fs::symlink_status(Destinos[i], ec))) continue;
+    renomear(Destinos[i], antigos[i], ec);
+    if (ec) {
+      desfazer(Destinos[i].string() + ": não foi possível pôr a tabela antiga de lado (" +
+               ec.message() + "); nenhuma tabela foi trocada");
+    }
+    guardado[i] = true;
+  }
+  for (int i = 0; i < 2; ++i) {
+    renomear(Novos[i], Destinos[i], ec);
+    if (ec) {
+      desfazer(Destinos[i].string() + ": não foi possível gravar a tabela (" + ec.message() +
+               "); nenhuma tabela foi trocada");
+    }
+    posto[i] = true;
+  }
+  for (int i = 0; i < 2; ++i) {
+    if (guardado[i]) fs::remove(antigos[i], ec);
+  }
+}
+
 }  // namespace
 
 paradox::Field CampoParadox(const quiz::Coluna& C) {
@@ -221,14 +277,10 @@ void GravarTabelas(const Perfil& P, const Tabelas& T, const std::string& Pasta,
   Temporario temps[2] = {Temporario(destinos[0]), Temporario(destinos[1])};
   paradox::WriteTable(temps[0].Caminho().string(), Campos(colunasPerguntas), perguntas, w);
   paradox::WriteTable(temps[1].Caminho().string(), Campos(colunasAlternativas), alternativas, w);
-  for (int i = 0; i < 2; ++i) {
-    fs::rename(temps[i].Caminho(), destinos[i], ec);
-    if (ec) {
-      throw ErroArquivo(destinos[i].string() + ": não foi possível gravar a tabela (" +
-                        ec.message() + ")");
-    }
-    temps[i].Manter();
-  }
+  const fs::path novos[2] = {temps[0].Caminho(), temps[1].Caminho()};
+  TrocarPar(novos, destinos, Opcoes);
+  temps[0].Manter();
+  temps[1].Manter();
 }
 
 }  // namespace quizbanco

@@ -282,7 +282,10 @@ int Importar(const Argumentos& A, std::ostream& Out, std::ostream& Err) {
   std::stable_sort(questoes.begin(), questoes.end(),
                    [](const Questao& X, const Questao& Y) { return X.Controle < Y.Controle; });
   try {
-    GravarTabelas(*A.P, ParaTabelas(*A.P, questoes), pasta, {A.Versao, A.Substituir});
+    OpcoesGravacao opcoes;
+    opcoes.Versao = A.Versao;
+    opcoes.Substituir = A.Substituir;
+    GravarTabelas(*A.P, ParaTabelas(*A.P, questoes), pasta, opcoes);
   } catch (const ErroJaExiste& e) {
     Err << e.what() << "\nImportação cancelada; nenhuma tabela foi gravada.\n";
     return kProblemas;

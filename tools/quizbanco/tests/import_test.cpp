@@ -7,8 +7,10 @@
 
 #include "Auxiliares.h"
 #include "paradox/Reader.h"
+#include "quizbanco/Arquivos.h"
 #include "quizbanco/Gift.h"
 #include "quizbanco/Tsv.h"
+#include "testsupport/Throws.h"
 
 namespace quizbanco::teste {
 namespace {
@@ -244,6 +246,70 @@ TEST(ImportTest, FailedWriteLeavesTheOldTablesWhole) {
   EXPECT_EQ(LerArquivo(pasta / "Orlisk1.DB"), "antigo 1");
   EXPECT_EQ(LerArquivo(pasta / "Orlisk2.db"), "antigo 2");
   EXPECT_FALSE(fs::exists(pasta / ".Orlisk1.DB.novo"));
+}
+
+// Replacing a bank moves four files (two old ones aside, two new ones into
+// place); whichever move fails, the old pair is back as it was and nothing
+// else is left in the folder.
+class ReplacePairTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(ReplacePairTest, FailedMoveLeavesTheOldPair) {
+  const Perfil& p = Orlisk();
+  Pasta pasta;
+  GravarArquivo(pasta / "Orlisk1.DB", "antigo 1");
+  GravarArquivo(pasta / "Orlisk2.db", "antigo 2");
+  int chamadas = 0;
+  OpcoesGravacao o;
+  o.Substituir = true;
+  o.Renomear = [&](const fs::path& De, const fs::path& Para, std::error_code& Ec) {
+    if (++chamadas == GetParam()) {
+      Ec = std::make_error_code(std::errc::permission_denied);
+    } else {
+      fs::rename(De, Para, Ec);
+    }
+  };
+  EXPECT_THROW(GravarTabelas(p, ParaTabelas(p, BancoCorreto(p)), pasta.Caminho().string(), o),
+               ErroArquivo);
+  EXPECT_EQ(LerArquivo(pasta / "Orlisk1.DB"), "antigo 1");
+  EXPECT_EQ(LerArquivo(pasta / "Orlisk2.db"), "antigo 2");
+  EXPECT_EQ(pasta.Names(), (std::vector<std::string>{"Orlisk1.DB", "Orlisk2.db"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Passos, ReplacePairTest, ::testing::Values(1, 2, 3, 4));
+
+TEST(ReplacePairTest, WithoutAnOldPairASecondFailureLeavesNeitherTable) {
+  const Perfil& p = Orlisk();
+  Pasta pasta;
+  int chamadas = 0;
+  OpcoesGravacao o;
+  o.Renomear = [&](const fs::path& De, const fs::path& Para, std::error_code& Ec) {
+    if (++chamadas == 2) {
+      Ec = std::make_error_code(std::errc::no_space_on_device);
+    } else {
+      fs::rename(De, Para, Ec);
+    }
+  };
+  EXPECT_THROW_MESSAGE(
+      GravarTabelas(p, ParaTabelas(p, BancoCorreto(p)), pasta.Caminho().string(), o), ErroArquivo,
+      (pasta / "Orlisk2.db") + ": não foi possível gravar a tabela (" +
+          std::make_error_code(std::errc::no_space_on_device).message() +
+          "); nenhuma tabela foi trocada");
+  EXPECT_TRUE(pasta.Names().empty());
+}
+
+TEST(ReplacePairTest, AnOldTableLeftAsideIsNeverOverwritten) {
+  const Perfil& p = Orlisk();
+  Pasta pasta;
+  GravarArquivo(pasta / "b.tsv", EscreverTsv(p, BancoCorreto(p)));
+  GravarArquivo(pasta / ".Orlisk2.db.antigo", "a única cópia");
+  Resultado r = Rodar({"importar", "--perfil", "orlisk", "--substituir", pasta / "b.tsv",
+                       pasta.Caminho().string()});
+  EXPECT_EQ(r.Status, 2);
+  EXPECT_EQ(r.Erros, (pasta / ".Orlisk2.db.antigo") +
+                         ": uma tabela antiga ficou aqui numa troca interrompida; confira-a "
+                         "(renomeie-a de volta ou apague-a) antes de importar\n");
+  EXPECT_EQ(LerArquivo(pasta / ".Orlisk2.db.antigo"), "a única cópia");
+  EXPECT_EQ(pasta.Names(), (std::vector<std::string>{".Orlisk2.db.antigo", "b.tsv"}));
 }
 
 TEST(ExportTest, RefusesABankThatCheckRejects) {

@@ -2,8 +2,11 @@
 // writing new ones safely.
 #pragma once
 
+#include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "paradox/Types.h"
@@ -46,15 +49,22 @@ Leitura LerTabelas(const Perfil& P, const std::string& ArquivoPerguntas,
 struct OpcoesGravacao {
   int Versao = 7;           // Paradox 4 or 7
   bool Substituir = false;  // replace existing tables
+  // Renames a file, setting the error code on failure; empty: the file
+  // system's rename. Tests put one here that fails at a chosen step.
+  std::function<void(const std::filesystem::path&, const std::filesystem::path&, std::error_code&)>
+      Renomear;
 };
 
 // Writes the profile's two tables into Pasta (created when missing): question
 // table unkeyed in the order of T, code page 1252, every column of the
-// program's bindings; alternative table likewise. Both are written in full to
-// temporary files in Pasta first and only then renamed over the old tables,
-// so a failure leaves any existing table untouched. Throws ErroJaExiste when
-// a table exists and !Substituir, ErroArquivo when writing fails, and
-// paradox::Error for a value the table cannot hold.
+// program's bindings; alternative table likewise. The pair is replaced whole
+// or not at all: both new tables are written in full to temporary files in
+// Pasta, the old tables are moved aside (".NOME.antigo"), the new ones moved
+// into place, and only then are the old ones removed; when a step fails the
+// steps done are undone, so the old pair is back as it was. Throws
+// ErroJaExiste when a table exists and !Substituir, ErroArquivo when writing
+// fails (or an old table is left aside by an interrupted replacement: it is
+// never overwritten), and paradox::Error for a value the table cannot hold.
 void GravarTabelas(const Perfil& P, const Tabelas& T, const std::string& Pasta,
                    const OpcoesGravacao& Opcoes);
 
