@@ -1,11 +1,6 @@
 #include "BancoDeTeste.h"
 
-#include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <map>
-#include <random>
-#include <stdexcept>
 
 #include "paradox/Writer.h"
 #include "quiz/Esquema.h"
@@ -105,34 +100,9 @@ void GravaBanco(const std::filesystem::path& Pasta, const std::string& TabelaPer
   paradox::WriteTable((Pasta / TabelaAlternativas).string(), CamposAlternativas, Alternativas);
 }
 
-PastaTemporaria::PastaTemporaria() : anterior_(std::filesystem::current_path()) {
-  std::random_device Semente;
-  for (int Tentativa = 0; Tentativa < 100; ++Tentativa) {
-    auto Candidata = std::filesystem::temp_directory_path() /
-                     ("questionario-teste-" + std::to_string(Semente()));
-    if (std::filesystem::create_directory(Candidata)) {
-      pasta_ = Candidata;
-      std::filesystem::current_path(pasta_);
-      return;
-    }
-  }
-  throw std::runtime_error("cannot create a temporary folder");
-}
-
-PastaTemporaria::~PastaTemporaria() {
-  std::error_code Ignorado;
-  std::filesystem::current_path(anterior_, Ignorado);
-  std::filesystem::remove_all(pasta_, Ignorado);
-}
-
 std::vector<std::pair<std::string, std::string>> PastaTemporaria::Conteudo() const {
   std::vector<std::pair<std::string, std::string>> Arquivos;
-  for (const auto& Entrada : std::filesystem::directory_iterator(pasta_)) {
-    std::ifstream Arquivo(Entrada.path(), std::ios::binary);
-    Arquivos.emplace_back(Entrada.path().filename().string(),
-                          std::string(std::istreambuf_iterator<char>(Arquivo), {}));
-  }
-  std::sort(Arquivos.begin(), Arquivos.end());
+  for (const std::string& Nome : Names()) Arquivos.emplace_back(Nome, Read(Nome));
   return Arquivos;
 }
 

@@ -4,7 +4,10 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "testsupport/ScratchFolder.h"
 
 namespace teste {
 
@@ -50,21 +53,14 @@ void GravaBanco(const std::filesystem::path& Pasta, const std::string& TabelaPer
 
 // A fresh temporary folder that is the current directory while it lives;
 // the previous directory is restored and the folder removed at the end.
-class PastaTemporaria {
+class PastaTemporaria : public testsupport::ScratchCurrentFolder {
  public:
-  PastaTemporaria();
-  ~PastaTemporaria();
-  PastaTemporaria(const PastaTemporaria&) = delete;
-  PastaTemporaria& operator=(const PastaTemporaria&) = delete;
+  PastaTemporaria() : ScratchCurrentFolder("questionario-teste") {}
 
-  const std::filesystem::path& Caminho() const { return pasta_; }
+  const std::filesystem::path& Caminho() const { return Path(); }
 
   // Every file of the folder with its bytes, to show that nothing changed.
   std::vector<std::pair<std::string, std::string>> Conteudo() const;
-
- private:
-  std::filesystem::path anterior_;
-  std::filesystem::path pasta_;
 };
 
 }  // namespace teste
