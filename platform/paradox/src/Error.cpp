@@ -21,4 +21,17 @@ Error::Error(std::string File, std::string Reason, std::int64_t Offset)
       reason_(std::move(Reason)),
       offset_(Offset) {}
 
+Error::Error(std::string File, Fault Kind, std::vector<std::string> Values, std::string Reason,
+             std::int64_t Offset)
+    : Error(std::move(File), std::move(Reason), Offset) {
+  fault_ = Kind;
+  values_ = std::move(Values);
+}
+
+UnsupportedCodePageError::UnsupportedCodePageError(std::string File, int CodePage,
+                                                   std::int64_t Offset)
+    : UnsupportedError(std::move(File), Fault::UnsupportedCodePage, {std::to_string(CodePage)},
+                       "code page " + std::to_string(CodePage) + " is not supported", Offset),
+      code_page_(CodePage) {}
+
 }  // namespace paradox

@@ -1,4 +1,4 @@
-// Opening, validating and decoding Paradox tables held in memory.
+// Opening and validating Paradox tables, and decoding their values in place.
 #include "paradox/Reader.h"
 
 #include <algorithm>
@@ -7,11 +7,11 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 #include <utility>
 
 #include "paradox/CodePage.h"
+#include "File.h"
 #include "paradox/Error.h"
 
 namespace paradox {
@@ -25,6 +25,7 @@ constexpr std::size_t kBlobDescriptor = 10;
 constexpr std::size_t kSubBlockHeader = 12;
 constexpr std::size_t kSubBlockEntries = 64;
 constexpr std::size_t kSubBlockEntrySize = 5;
+constexpr std::uint32_t kLaterLayoutMark = 0xFF00FF00u;
 
 using Bytes = const unsigned char*;
 
@@ -58,19 +59,15 @@ bool AllZero(Bytes P, std::size_t Size) {
   return true;
 }
 
-std::string ReadWholeFile(const std::string& Path) {
-  std::error_code Ec;
-  if (!std::filesystem::exists(Path, Ec)) throw IoError(Path, "cannot be opened: no such file");
-  if (!std::filesystem::is_regular_file(Path, Ec))
-    throw IoError(Path, "cannot be opened: not a regular file");
-  const auto Size = std::filesystem::file_size(Path, Ec);
-  if (Ec) throw IoError(Path, "cannot be opened: " + Ec.message());
-  std::ifstream In(Path, std::ios::binary);
-  if (!In) throw IoError(Path, std::string("cannot be opened: ") + std::strerror(errno));
-  std::string Data(static_cast<std::size_t>(Size), '\0');
-  In.read(Data.data(), static_cast<std::streamsize>(Data.size()));
-  if (static_cast<std::uintmax_t>(In.gcount()) != Size) throw IoError(Path, "cannot be read");
-  return Data;
+template <typename E>
+[[noreturn]] void Fail(const std::string& File, Fault Kind, std::vector<std::string> Values,
+                       std::string Reason, std::int64_t Offset = -1) {
+  throw E(File, Kind, std::move(Values), std::move(Reason), Offset);
+}
+
+template <typename T>
+std::string N(T Value) {
+  return std::to_string(Value);
 }
 
 // The blob file names to try for a table, the one matching the table's
@@ -168,20 +165,28 @@ std::string BcdText(Bytes P, int Decimals) {
 Table Table::Open(const std::string& Path, const OpenOptions& Options) {
   Table Result;
   Result.path_ = Path;
-  Result.data_ = ReadWholeFile(Path);
-  Result.Parse(Options);
-  const bool HasBlobs = std::any_of(Result.fields_.begin(), Result.fields_.end(),
-                                    [](const Field& F) { return IsBlob(F.Type); });
-  if (HasBlobs) {
-    for (const std::string& Candidate : BlobCandidates(Path)) {
-      try {
-        Result.blob_ = ReadWholeFile(Candidate);
-        Result.blobPath_ = Candidate;
-        break;
-      } catch (const IoError&) {
-      }
-    }
+  const detail::ReadOnlyFile File(Path);
+  Result.file_size_ = File.Size();
+  // The fixed part of the header first, then the header it declares: no
+  // byte past a size is read before the size is checked.
+  const std::string Fixed =
+      File.ReadAt(0, static_cast<std::size_t>(std::min<std::uint64_t>(Result.file_size_,
+                                                                        kExtendedHeader)));
+  Result.ReadHeader(reinterpret_cast<Bytes>(Fixed.data()), Fixed.size());
+  const std::string Head = File.ReadAt(0, static_cast<std::size_t>(Result.header_size_));
+  const auto* H = reinterpret_cast<Bytes>(Head.data());
+  Result.ReadFields(H, Options);
+  Result.ReadNames(H);
+  // The blocks the header declares, as far as the file holds them.
+  const std::uint64_t Extent = static_cast<std::uint64_t>(Result.header_size_) +
+                               Result.blocks_in_file_ * static_cast<std::uint64_t>(Result.block_size_);
+  Result.size_ = static_cast<std::size_t>(std::min(Extent, Result.file_size_));
+  if (Result.size_ > static_cast<std::size_t>(Result.header_size_) && Result.first_block_ != 0) {
+    Result.storage_ = File.Map(Result.size_);
+    Result.data_ = Result.storage_.get();
   }
+  Result.ReadBlockChain();
+  Result.FindBlobFile();
   return Result;
 }
 
@@ -189,75 +194,91 @@ Table Table::FromBytes(std::string Path, std::string Bytes, std::optional<std::s
                        const OpenOptions& Options) {
   Table Result;
   Result.path_ = std::move(Path);
-  Result.data_ = std::move(Bytes);
-  Result.Parse(Options);
+  auto Owned = std::make_shared<const std::string>(std::move(Bytes));
+  Result.data_ = reinterpret_cast<const unsigned char*>(Owned->data());
+  Result.size_ = Owned->size();
+  Result.file_size_ = Owned->size();
+  Result.storage_ = std::shared_ptr<const unsigned char>(Owned, Result.data_);
+  Result.ReadHeader(Result.data_, Result.size_);
+  Result.ReadFields(Result.data_, Options);
+  Result.ReadNames(Result.data_);
+  Result.ReadBlockChain();
   if (BlobBytes) {
-    Result.blob_ = std::move(BlobBytes);
-    Result.blobPath_ = BlobCandidates(Result.path_).front();
+    Result.blob_bytes_ = std::make_shared<const std::string>(std::move(*BlobBytes));
+    Result.blob_path_ = BlobCandidates(Result.path_).front();
   }
   return Result;
 }
 
-void Table::Parse(const OpenOptions& Options) {
-  const std::size_t FileSize = data_.size();
-  const auto* D = reinterpret_cast<Bytes>(data_.data());
-  if (FileSize < kFixedHeader)
-    throw TruncatedError(
-        path_,
-        "file of " + std::to_string(FileSize) + " bytes is too short for a Paradox table header",
-        static_cast<std::int64_t>(FileSize));
+void Table::ReadHeader(const unsigned char* D, std::size_t Size) {
+  const std::uint64_t FileSize = file_size_;
+  const auto AtEnd = static_cast<std::int64_t>(FileSize);
+  if (Size < kFixedHeader)
+    Fail<TruncatedError>(
+        path_, Fault::FileTooShort, {N(FileSize)},
+        "file of " + N(FileSize) + " bytes is too short for a Paradox table header", AtEnd);
   version_ = D[0x39];
   if (version_ < 3 || version_ > 12)
-    throw UnsupportedError(path_,
-                           "file version byte " + std::to_string(version_) +
+    Fail<UnsupportedError>(path_, Fault::UnknownVersion, {N(version_)},
+                           "file version byte " + N(version_) +
                                " is not one of Paradox 3.0 to 7.x (3 to 12)",
                            0x39);
-  fileType_ = D[4];
-  if (fileType_ != 0 && fileType_ != 2)
-    throw UnsupportedError(
-        path_,
-        "file type " + std::to_string(fileType_) + " is not a data table (0 keyed or 2 unkeyed)",
-        4);
+  file_type_ = D[4];
+  if (file_type_ != 0 && file_type_ != 2)
+    Fail<UnsupportedError>(
+        path_, Fault::NotADataTable, {N(file_type_)},
+        "file type " + N(file_type_) + " is not a data table (0 keyed or 2 unkeyed)", 4);
   const int BlockKiB = D[5];
   if (BlockKiB < 1 || BlockKiB > 32)
-    throw CorruptError(
-        path_, "block size of " + std::to_string(BlockKiB) + " KiB is out of range (1 to 32)", 5);
-  blockSize_ = BlockKiB * 1024;
+    Fail<CorruptError>(path_, Fault::BadBlockSize, {N(BlockKiB)},
+                       "block size of " + N(BlockKiB) + " KiB is out of range (1 to 32)", 5);
+  block_size_ = BlockKiB * 1024;
   const bool Extended = version_ >= 5;
-  if (Extended && FileSize < kExtendedHeader)
-    throw TruncatedError(path_,
-                         "file of " + std::to_string(FileSize) +
-                             " bytes is too short for a Paradox 4.x+ table header",
-                         static_cast<std::int64_t>(FileSize));
+  if (Extended && Size < kExtendedHeader)
+    Fail<TruncatedError>(
+        path_, Fault::FileTooShort, {N(FileSize)},
+        "file of " + N(FileSize) + " bytes is too short for a Paradox 4.x+ table header", AtEnd);
+  // Tables of 4.x and later mark the 3.x password field; a 3.x version byte
+  // over that layout is a header that contradicts itself, not a password.
+  if (!Extended && Le32(D + 0x25) == kLaterLayoutMark)
+    Fail<UnsupportedError>(path_, Fault::VersionLayoutMismatch, {N(version_)},
+                           "the version byte says Paradox 3.x (" + N(version_) +
+                               "), but the header is laid out as 4.x or later",
+                           0x39);
   if ((Extended ? Le32(D + 0x5C) : Le32(D + 0x25)) != 0)
-    throw EncryptedError(path_, "the table is password-protected");
+    Fail<EncryptedError>(path_, Fault::Encrypted, {}, "the table is password-protected");
 
-  recordSize_ = Le16(D);
-  headerSize_ = Le16(D + 2);
-  const std::size_t FieldCount = Le16(D + 0x21);
-  keyFields_ = Le16(D + 0x23);
-  if (recordSize_ == 0) throw CorruptError(path_, "record size is 0", 0);
-  if (FieldCount == 0) throw CorruptError(path_, "the table has no fields", 0x21);
-  if (static_cast<std::size_t>(keyFields_) > FieldCount)
-    throw CorruptError(path_,
-                       std::to_string(keyFields_) + " key fields exceed the " +
-                           std::to_string(FieldCount) + " fields",
+  record_size_ = Le16(D);
+  header_size_ = Le16(D + 2);
+  field_count_ = Le16(D + 0x21);
+  key_fields_ = Le16(D + 0x23);
+  if (record_size_ == 0) Fail<CorruptError>(path_, Fault::RecordSizeZero, {}, "record size is 0", 0);
+  if (field_count_ == 0)
+    Fail<CorruptError>(path_, Fault::NoFields, {}, "the table has no fields", 0x21);
+  if (static_cast<std::size_t>(key_fields_) > field_count_)
+    Fail<CorruptError>(path_, Fault::TooManyKeyFields, {N(key_fields_), N(field_count_)},
+                       N(key_fields_) + " key fields exceed the " + N(field_count_) + " fields",
                        0x23);
-  if (static_cast<std::size_t>(headerSize_) > FileSize)
-    throw TruncatedError(
-        path_,
-        "file ends before the end of its header of " + std::to_string(headerSize_) + " bytes",
-        static_cast<std::int64_t>(FileSize));
-  const std::size_t HeaderEnd = static_cast<std::size_t>(headerSize_);
+  if (static_cast<std::uint64_t>(header_size_) > FileSize)
+    Fail<TruncatedError>(
+        path_, Fault::HeaderPastEnd, {N(header_size_), N(FileSize)},
+        "file ends before the end of its header of " + N(header_size_) + " bytes", AtEnd);
   const std::size_t FieldArray = Extended ? kExtendedHeader : kFixedHeader;
   const std::size_t NameLength = version_ == 12 ? 261 : 79;
-  const std::size_t NamesStart = FieldArray + FieldCount * 2 + 4 + FieldCount * 4 + NameLength;
-  if (NamesStart > HeaderEnd)
-    throw CorruptError(path_,
-                       "header size " + std::to_string(headerSize_) + " is too small for " +
-                           std::to_string(FieldCount) + " fields",
+  const std::size_t NamesStart = FieldArray + field_count_ * 2 + 4 + field_count_ * 4 + NameLength;
+  if (NamesStart > static_cast<std::size_t>(header_size_))
+    Fail<CorruptError>(path_, Fault::HeaderTooSmall, {N(header_size_), N(field_count_)},
+                       "header size " + N(header_size_) + " is too small for " +
+                           N(field_count_) + " fields",
                        2);
+  record_count_ = Le32(D + 6);
+  blocks_in_file_ = Le16(D + 0x0C);
+  first_block_ = Le16(D + 0x0E);
+  last_block_ = Le16(D + 0x10);
+}
 
+void Table::ReadFields(const unsigned char* D, const OpenOptions& Options) {
+  const bool Extended = version_ >= 5;
   int CodePage = Options.DefaultCodePage;
   std::int64_t CodePageOffset = -1;
   if (Extended && Le16(D + 0x6A) != 0) {
@@ -268,35 +289,34 @@ void Table::Parse(const OpenOptions& Options) {
     CodePage = *Options.CodePageOverride;
     CodePageOffset = -1;
   }
-  if (!IsSupportedCodePage(CodePage))
-    throw UnsupportedError(path_, "code page " + std::to_string(CodePage) + " is not supported",
-                           CodePageOffset);
-  codePage_ = CodePage;
+  if (!IsSupportedCodePage(CodePage)) throw UnsupportedCodePageError(path_, CodePage, CodePageOffset);
+  code_page_ = CodePage;
   std::string Ascii(0x7F, '\0');
   for (int Byte = 1; Byte <= 0x7F; ++Byte)
     Ascii[static_cast<std::size_t>(Byte - 1)] = static_cast<char>(Byte);
-  byteWise_ = IsSingleByteCodePage(codePage_) && DecodeToUtf8(Ascii, codePage_) == Ascii;
+  byte_wise_ = IsSingleByteCodePage(code_page_) && DecodeToUtf8(Ascii, code_page_) == Ascii;
   for (int Byte = 0x80; Byte <= 0xFF; ++Byte) {
     const char In = static_cast<char>(Byte);
-    const std::string Utf8 = DecodeToUtf8(std::string_view(&In, 1), codePage_);
+    const std::string Utf8 = DecodeToUtf8(std::string_view(&In, 1), code_page_);
     HighByte& H = high_[Byte - 0x80];
     H.Size = static_cast<unsigned char>(std::min<std::size_t>(Utf8.size(), sizeof H.Utf8));
     std::memcpy(H.Utf8, Utf8.data(), H.Size);
   }
 
-  fields_.resize(FieldCount);
-  fieldOffsets_.resize(FieldCount);
+  const std::size_t FieldArray = Extended ? kExtendedHeader : kFixedHeader;
+  fields_.resize(field_count_);
+  field_offsets_.resize(field_count_);
   int Sum = 0;
-  for (std::size_t I = 0; I < FieldCount; ++I) {
+  for (std::size_t I = 0; I < field_count_; ++I) {
     const std::size_t At = FieldArray + 2 * I;
     const std::uint8_t Code = D[At];
     const int Size = D[At + 1];
-    const std::string Where = "field " + std::to_string(I + 1);
+    const std::string Where = "field " + N(I + 1);
     if (!KnownType(Code)) {
       char Hex[8];
       std::snprintf(Hex, sizeof Hex, "0x%02X", Code);
-      throw UnsupportedError(path_, Where + " has the unknown type " + Hex,
-                             static_cast<std::int64_t>(At));
+      Fail<UnsupportedError>(path_, Fault::UnknownFieldType, {N(I + 1), Hex},
+                             Where + " has the unknown type " + Hex, static_cast<std::int64_t>(At));
     }
     const auto Type = static_cast<FieldType>(Code);
     const int Fixed = FixedSize(Type);
@@ -311,118 +331,143 @@ void Table::Parse(const OpenOptions& Options) {
       SizeOk = Size >= 1;
     }
     if (!SizeOk)
-      throw CorruptError(
-          path_, Where + " (" + TypeName(Type) + ") has the invalid size " + std::to_string(Size),
-          static_cast<std::int64_t>(At + 1));
+      Fail<CorruptError>(path_, Fault::BadFieldSize, {N(I + 1), TypeName(Type), N(Size)},
+                         Where + " (" + TypeName(Type) + ") has the invalid size " + N(Size),
+                         static_cast<std::int64_t>(At + 1));
     fields_[I].Type = Type;
     fields_[I].Size = Size;
-    fieldOffsets_[I] = Sum;
+    field_offsets_[I] = Sum;
     Sum += fields_[I].StorageSize();
   }
-  if (Sum != recordSize_)
-    throw CorruptError(path_,
-                       "record size " + std::to_string(recordSize_) +
-                           " is not the sum of the field sizes (" + std::to_string(Sum) + ")",
+  if (Sum != record_size_)
+    Fail<CorruptError>(path_, Fault::RecordSizeNotTheSum, {N(record_size_), N(Sum)},
+                       "record size " + N(record_size_) + " is not the sum of the field sizes (" +
+                           N(Sum) + ")",
                        0);
+}
 
-  std::size_t At = NamesStart;
-  for (std::size_t I = 0; I < FieldCount; ++I) {
+void Table::ReadNames(const unsigned char* D) {
+  const std::size_t HeaderEnd = static_cast<std::size_t>(header_size_);
+  const std::size_t FieldArray = version_ >= 5 ? kExtendedHeader : kFixedHeader;
+  const std::size_t NameLength = version_ == 12 ? 261 : 79;
+  std::size_t At = FieldArray + field_count_ * 2 + 4 + field_count_ * 4 + NameLength;
+  for (std::size_t I = 0; I < field_count_; ++I) {
     const void* Nul = std::memchr(D + At, 0, HeaderEnd - At);
     if (Nul == nullptr)
-      throw CorruptError(path_, "field names run past the end of the header",
+      Fail<CorruptError>(path_, Fault::NamesPastHeader, {},
+                         "field names run past the end of the header",
                          static_cast<std::int64_t>(At));
     const std::size_t End = static_cast<std::size_t>(static_cast<Bytes>(Nul) - D);
-    fields_[I].Name = DecodeToUtf8(std::string_view(data_.data() + At, End - At), codePage_);
+    fields_[I].Name = DecodeToUtf8(
+        std::string_view(reinterpret_cast<const char*>(D) + At, End - At), code_page_);
     At = End + 1;
   }
+}
 
-  if (kBlockHeader + static_cast<std::size_t>(recordSize_) > static_cast<std::size_t>(blockSize_))
-    throw CorruptError(path_,
-                       "record size " + std::to_string(recordSize_) +
-                           " does not fit in a block of " + std::to_string(blockSize_) + " bytes",
+void Table::ReadBlockChain() {
+  const std::uint64_t FileSize = file_size_;
+  const auto AtEnd = static_cast<std::int64_t>(FileSize);
+  const std::size_t HeaderEnd = static_cast<std::size_t>(header_size_);
+  const std::size_t RecordSize = static_cast<std::size_t>(record_size_);
+  const std::size_t BlockSize = static_cast<std::size_t>(block_size_);
+  if (kBlockHeader + RecordSize > BlockSize)
+    Fail<CorruptError>(path_, Fault::RecordLargerThanBlock, {N(record_size_), N(block_size_)},
+                       "record size " + N(record_size_) + " does not fit in a block of " +
+                           N(block_size_) + " bytes",
                        0);
-
-  const std::uint32_t RecordCount = Le32(D + 6);
-  const std::size_t BlocksInFile = Le16(D + 0x0C);
-  const std::size_t FirstBlock = Le16(D + 0x0E);
-  const std::size_t LastBlock = Le16(D + 0x10);
-  const std::size_t PerBlock = (blockSize_ - kBlockHeader) / recordSize_;
-  if (RecordCount > BlocksInFile * PerBlock)
-    throw CorruptError(path_,
-                       "record count " + std::to_string(RecordCount) + " exceeds what " +
-                           std::to_string(BlocksInFile) + " blocks can hold",
+  const std::size_t PerBlock = (BlockSize - kBlockHeader) / RecordSize;
+  if (record_count_ > blocks_in_file_ * PerBlock)
+    Fail<CorruptError>(path_, Fault::TooManyRecords, {N(record_count_), N(blocks_in_file_)},
+                       "record count " + N(record_count_) + " exceeds what " +
+                           N(blocks_in_file_) + " blocks can hold",
                        6);
-  if (FirstBlock == 0) {
-    if (RecordCount != 0)
-      throw CorruptError(
-          path_,
-          "header counts " + std::to_string(RecordCount) + " records but names no first block",
-          0x0E);
+  // Blocks the file really holds, a last one cut short counted whole.
+  const std::uint64_t RealBlocks = (FileSize - HeaderEnd + BlockSize - 1) / BlockSize;
+  if (record_count_ > RealBlocks * PerBlock)
+    Fail<TruncatedError>(path_, Fault::RecordsBeyondFile, {N(record_count_), N(RealBlocks)},
+                         "record count " + N(record_count_) + " needs more blocks than the " +
+                             N(RealBlocks) + " the file holds",
+                         6);
+  if (first_block_ == 0) {
+    if (record_count_ != 0)
+      Fail<CorruptError>(path_, Fault::NoFirstBlock, {N(record_count_)},
+                         "header counts " + N(record_count_) + " records but names no first block",
+                         0x0E);
     return;
   }
-  rows_.reserve(std::min<std::size_t>(RecordCount, (FileSize - HeaderEnd) / recordSize_ + 1));
-  std::vector<bool> Visited(BlocksInFile + 1, false);
-  std::size_t Block = FirstBlock;
+  const unsigned char* D = data_;
+  rows_.reserve(record_count_);
+  std::vector<bool> Visited(blocks_in_file_ + 1, false);
+  std::size_t Block = first_block_;
   std::size_t LinkAt = 0x0E;
   std::size_t Previous = 0;
   while (Block != 0) {
-    if (Block > BlocksInFile)
-      throw CorruptError(path_,
-                         "block " + std::to_string(Block) +
-                             " is past the last block of the table (" +
-                             std::to_string(BlocksInFile) + ")",
+    if (Block > blocks_in_file_)
+      Fail<CorruptError>(path_, Fault::BlockPastLast, {N(Block), N(blocks_in_file_)},
+                         "block " + N(Block) + " is past the last block of the table (" +
+                             N(blocks_in_file_) + ")",
                          static_cast<std::int64_t>(LinkAt));
     if (Visited[Block])
-      throw CorruptError(path_, "block chain loops back to block " + std::to_string(Block),
+      Fail<CorruptError>(path_, Fault::ChainLoops, {N(Block)},
+                         "block chain loops back to block " + N(Block),
                          static_cast<std::int64_t>(LinkAt));
     Visited[Block] = true;
-    const std::size_t Start = HeaderEnd + (Block - 1) * static_cast<std::size_t>(blockSize_);
-    if (Start + kBlockHeader > FileSize)
-      throw TruncatedError(path_, "block " + std::to_string(Block) + " is past the end of the file",
+    const std::size_t Start = HeaderEnd + (Block - 1) * BlockSize;
+    if (Start + kBlockHeader > size_)
+      Fail<TruncatedError>(path_, Fault::BlockPastEnd, {N(Block)},
+                           "block " + N(Block) + " is past the end of the file",
                            static_cast<std::int64_t>(Start));
     const auto LastOffset = static_cast<std::int16_t>(Le16(D + Start + 4));
     if (LastOffset >= 0) {
-      if (LastOffset % recordSize_ != 0)
-        throw CorruptError(path_,
-                           "block " + std::to_string(Block) + ": last record offset " +
-                               std::to_string(LastOffset) +
-                               " is not a multiple of the record size " +
-                               std::to_string(recordSize_),
+      if (LastOffset % record_size_ != 0)
+        Fail<CorruptError>(path_, Fault::BadLastOffset, {N(Block), N(LastOffset), N(record_size_)},
+                           "block " + N(Block) + ": last record offset " + N(LastOffset) +
+                               " is not a multiple of the record size " + N(record_size_),
                            static_cast<std::int64_t>(Start + 4));
-      const std::size_t Count = static_cast<std::size_t>(LastOffset / recordSize_) + 1;
-      const std::size_t End = Start + kBlockHeader + Count * recordSize_;
-      if (kBlockHeader + Count * recordSize_ > static_cast<std::size_t>(blockSize_))
-        throw CorruptError(path_,
-                           "block " + std::to_string(Block) + ": last record offset " +
-                               std::to_string(LastOffset) + " lies outside the block",
+      const std::size_t Count = static_cast<std::size_t>(LastOffset / record_size_) + 1;
+      const std::size_t End = Start + kBlockHeader + Count * RecordSize;
+      if (kBlockHeader + Count * RecordSize > BlockSize)
+        Fail<CorruptError>(path_, Fault::LastOffsetOutside, {N(Block), N(LastOffset)},
+                           "block " + N(Block) + ": last record offset " + N(LastOffset) +
+                               " lies outside the block",
                            static_cast<std::int64_t>(Start + 4));
-      if (End > FileSize)
-        throw TruncatedError(path_,
-                             "block " + std::to_string(Block) + " ends past the end of the file",
-                             static_cast<std::int64_t>(FileSize));
-      if (rows_.size() + Count > RecordCount)
-        throw CorruptError(
-            path_,
-            "block chain holds more records than the header's " + std::to_string(RecordCount),
-            static_cast<std::int64_t>(Start));
+      if (End > size_)
+        Fail<TruncatedError>(path_, Fault::BlockPastEnd, {N(Block)},
+                             "block " + N(Block) + " ends past the end of the file", AtEnd);
+      if (rows_.size() + Count > record_count_)
+        Fail<CorruptError>(path_, Fault::ChainHoldsMore, {N(record_count_)},
+                           "block chain holds more records than the header's " + N(record_count_),
+                           static_cast<std::int64_t>(Start));
       for (std::size_t I = 0; I < Count; ++I)
-        rows_.push_back(static_cast<std::uint32_t>(Start + kBlockHeader + I * recordSize_));
+        rows_.push_back(static_cast<std::uint32_t>(Start + kBlockHeader + I * RecordSize));
     }
     Previous = Block;
     LinkAt = Start;
     Block = Le16(D + Start);
   }
-  if (Previous != LastBlock)
-    throw CorruptError(path_,
-                       "block chain ends at block " + std::to_string(Previous) +
-                           ", not at the last block the header names (" +
-                           std::to_string(LastBlock) + ")",
+  if (Previous != last_block_)
+    Fail<CorruptError>(path_, Fault::ChainEndsElsewhere, {N(Previous), N(last_block_)},
+                       "block chain ends at block " + N(Previous) +
+                           ", not at the last block the header names (" + N(last_block_) + ")",
                        0x10);
-  if (rows_.size() != RecordCount)
-    throw CorruptError(path_,
-                       "block chain holds " + std::to_string(rows_.size()) +
-                           " records, but the header counts " + std::to_string(RecordCount),
+  if (rows_.size() != record_count_)
+    Fail<CorruptError>(path_, Fault::ChainRecordCount, {N(rows_.size()), N(record_count_)},
+                       "block chain holds " + N(rows_.size()) + " records, but the header counts " +
+                           N(record_count_),
                        6);
+}
+
+void Table::FindBlobFile() {
+  const bool HasBlobs = std::any_of(fields_.begin(), fields_.end(),
+                                    [](const Field& F) { return IsBlob(F.Type); });
+  if (!HasBlobs) return;
+  for (const std::string& Candidate : BlobCandidates(path_)) {
+    std::error_code Ec;
+    if (std::filesystem::is_regular_file(Candidate, Ec)) {
+      blob_path_ = Candidate;
+      return;
+    }
+  }
 }
 
 int Table::FieldIndex(std::string_view Name) const {
@@ -434,7 +479,7 @@ int Table::FieldIndex(std::string_view Name) const {
 const unsigned char* Table::Cell(std::size_t Row, int Field) const {
   assert(Row < rows_.size());
   assert(Field >= 0 && static_cast<std::size_t>(Field) < fields_.size());
-  return reinterpret_cast<Bytes>(data_.data()) + rows_[Row] + fieldOffsets_[Field];
+  return data_ + rows_[Row] + field_offsets_[Field];
 }
 
 bool Table::IsBlank(std::size_t Row, int Field) const {
@@ -483,11 +528,11 @@ bool HasZeroByte(std::uint64_t W) { return ((W - kLowBits) & ~W & kHighBits) != 
 }  // namespace
 
 std::string Table::Decode(const char* Bytes, std::size_t Size, bool StopAtNul) const {
-  if (!byteWise_) {
+  if (!byte_wise_) {
     const void* Nul = StopAtNul ? std::memchr(Bytes, 0, Size) : nullptr;
     const std::size_t Length =
         Nul ? static_cast<std::size_t>(static_cast<const char*>(Nul) - Bytes) : Size;
-    return DecodeToUtf8(std::string_view(Bytes, Length), codePage_);
+    return DecodeToUtf8(std::string_view(Bytes, Length), code_page_);
   }
   std::size_t Extra = 0;  // UTF-8 bytes beyond one per input byte
   std::size_t I = 0;
@@ -534,69 +579,89 @@ std::string Table::ReadBlob(std::size_t Row, int Field) const {
   const std::size_t Leader = static_cast<std::size_t>(F.Size) - kBlobDescriptor;
   const std::uint32_t Where = Le32(P + Leader);
   const std::uint32_t Length = Le32(P + Leader + 4);
-  const std::string What = "field " + F.Name + " of row " + std::to_string(Row + 1);
-  const auto CellOffset = static_cast<std::int64_t>(P - reinterpret_cast<Bytes>(data_.data()));
+  const std::string What = "field " + F.Name + " of row " + N(Row + 1);
+  const std::string RowText = N(Row + 1);
+  const auto CellOffset = static_cast<std::int64_t>(P - data_);
   if (Where == 0) {
     if (Length > Leader)
-      throw CorruptError(path_,
-                         What + ": blob of " + std::to_string(Length) +
-                             " bytes is longer than its leader of " + std::to_string(Leader),
+      Fail<CorruptError>(path_, Fault::BlobLongerThanLeader, {F.Name, RowText, N(Length), N(Leader)},
+                         What + ": blob of " + N(Length) + " bytes is longer than its leader of " +
+                             N(Leader),
                          CellOffset);
     return std::string(reinterpret_cast<const char*>(P), Length);
   }
-  if (!blob_)
-    throw IoError(path_, "blob file " + BlobCandidates(path_).front() + " is missing; " + What +
-                             " cannot be read");
-  const std::string& Mb = *blob_;
-  const auto* M = reinterpret_cast<Bytes>(Mb.data());
+  if (!blob_bytes_ && blob_path_.empty()) {
+    const std::string Missing = BlobCandidates(path_).front();
+    Fail<IoError>(path_, Fault::BlobFileMissing, {F.Name, RowText, Missing},
+                  "blob file " + Missing + " is missing; " + What + " cannot be read");
+  }
+  // The .MB is opened for this value alone and read by block.
+  std::optional<detail::ReadOnlyFile> File;
+  std::uint64_t MbSize = 0;
+  if (blob_bytes_) {
+    MbSize = blob_bytes_->size();
+  } else {
+    File.emplace(blob_path_);
+    MbSize = File->Size();
+  }
+  auto Read = [&](std::uint64_t Offset, std::size_t Size) {
+    if (blob_bytes_) return blob_bytes_->substr(static_cast<std::size_t>(Offset), Size);
+    return File->ReadAt(Offset, Size);
+  };
   const std::size_t Index = Where & 0xFF;
-  const std::size_t Block = Where & ~std::uint32_t{0xFF};
+  const std::uint64_t Block = Where & ~std::uint32_t{0xFF};
   const auto BlockOffset = static_cast<std::int64_t>(Block);
-  std::size_t DataAt = 0;
+  auto PastEnd = [&] {
+    Fail<TruncatedError>(blob_path_, Fault::BlobPastEnd, {F.Name, RowText},
+                         What + ": blob block is past the end of the file", BlockOffset);
+  };
+  std::uint64_t DataAt = 0;
   if (Index == 0xFF) {
-    if (Block + 9 > Mb.size())
-      throw TruncatedError(blobPath_, What + ": blob block is past the end of the file",
-                           BlockOffset);
-    if (M[Block] != 2)
-      throw CorruptError(blobPath_,
-                         What + ": block of type " + std::to_string(M[Block]) +
+    if (Block + 9 > MbSize) PastEnd();
+    const std::string Head = Read(Block, 9);
+    const auto* M = reinterpret_cast<Bytes>(Head.data());
+    if (M[0] != 2)
+      Fail<CorruptError>(blob_path_, Fault::BlobWrongBlockType, {F.Name, RowText, N(M[0]), "2"},
+                         What + ": block of type " + N(M[0]) +
                              " where a single-blob block (type 2) was expected",
                          BlockOffset);
-    const std::uint32_t Stored = Le32(M + Block + 3);
+    const std::uint32_t Stored = Le32(M + 3);
     if (Stored != Length)
-      throw CorruptError(blobPath_,
-                         What + ": blob block holds " + std::to_string(Stored) +
-                             " bytes, the record names " + std::to_string(Length),
+      Fail<CorruptError>(blob_path_, Fault::BlobLengthMismatch,
+                         {F.Name, RowText, N(Stored), N(Length)},
+                         What + ": blob block holds " + N(Stored) + " bytes, the record names " +
+                             N(Length),
                          BlockOffset);
     DataAt = Block + 9;
   } else {
-    if (Block + kSubBlockHeader + kSubBlockEntries * kSubBlockEntrySize > Mb.size())
-      throw TruncatedError(blobPath_, What + ": blob block is past the end of the file",
-                           BlockOffset);
-    if (M[Block] != 3)
-      throw CorruptError(blobPath_,
-                         What + ": block of type " + std::to_string(M[Block]) +
+    constexpr std::size_t kHeadSize = kSubBlockHeader + kSubBlockEntries * kSubBlockEntrySize;
+    if (Block + kHeadSize > MbSize) PastEnd();
+    const std::string Head = Read(Block, kHeadSize);
+    const auto* M = reinterpret_cast<Bytes>(Head.data());
+    if (M[0] != 3)
+      Fail<CorruptError>(blob_path_, Fault::BlobWrongBlockType, {F.Name, RowText, N(M[0]), "3"},
+                         What + ": block of type " + N(M[0]) +
                              " where a shared blob block (type 3) was expected",
                          BlockOffset);
     if (Index >= kSubBlockEntries)
-      throw CorruptError(blobPath_,
-                         What + ": blob entry " + std::to_string(Index) + " is out of range",
-                         BlockOffset);
-    const Bytes Entry = M + Block + kSubBlockHeader + Index * kSubBlockEntrySize;
+      Fail<CorruptError>(blob_path_, Fault::BlobEntryOutOfRange, {F.Name, RowText, N(Index)},
+                         What + ": blob entry " + N(Index) + " is out of range", BlockOffset);
+    const Bytes Entry = M + kSubBlockHeader + Index * kSubBlockEntrySize;
     const std::size_t Units = Entry[1];
     const std::size_t Stored = Units == 0 ? 0 : (Units - 1) * 16 + Entry[4];
     if (Units == 0 || Stored != Length)
-      throw CorruptError(blobPath_,
-                         What + ": blob entry " + std::to_string(Index) + " holds " +
-                             std::to_string(Stored) + " bytes, the record names " +
-                             std::to_string(Length),
+      Fail<CorruptError>(blob_path_, Fault::BlobLengthMismatch,
+                         {F.Name, RowText, N(Stored), N(Length)},
+                         What + ": blob entry " + N(Index) + " holds " + N(Stored) +
+                             " bytes, the record names " + N(Length),
                          BlockOffset);
     DataAt = Block + static_cast<std::size_t>(Entry[0]) * 16;
   }
-  if (DataAt + Length > Mb.size())
-    throw TruncatedError(blobPath_, What + ": blob data runs past the end of the file",
+  if (DataAt + Length > MbSize)
+    Fail<TruncatedError>(blob_path_, Fault::BlobPastEnd, {F.Name, RowText},
+                         What + ": blob data runs past the end of the file",
                          static_cast<std::int64_t>(DataAt));
-  return Mb.substr(DataAt, Length);
+  return Read(DataAt, Length);
 }
 
 Value Table::Get(std::size_t Row, int Field) const {

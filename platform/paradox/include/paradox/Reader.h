@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -19,16 +20,20 @@ struct OpenOptions {
   std::optional<int> CodePageOverride;  // replaces whatever the header says
 };
 
-// An open, validated Paradox table held in memory. Rows are in the order of the
-// table's block chain; values are decoded when asked for. Copyable; the copy
-// shares nothing with the original.
+// An open, validated Paradox table. The file is read in place: opening reads
+// the header, checks every size it declares against the file's real size,
+// maps the data blocks read-only and walks the block chain; values are
+// decoded from the mapping when asked for. Rows are in the order of the
+// table's block chain. Copyable; copies share the read-only bytes.
 class Table {
  public:
-  // Reads the file (and, when the table has blob fields, its .MB beside it),
-  // validates the header and the whole block chain. Opens files for reading
-  // only. Throws IoError (missing or unreadable file), TruncatedError,
-  // CorruptError, UnsupportedError (version, file type, field type, code page)
-  // or EncryptedError (password-protected table).
+  // Reads and validates the header and the whole block chain. Opens files
+  // for reading only; the .MB beside a table with blob fields is looked up
+  // here but opened only when a blob value is read. Throws IoError (missing
+  // or unreadable file, or no memory to map it), TruncatedError,
+  // CorruptError, UnsupportedError (version, file type, field type),
+  // UnsupportedCodePageError or EncryptedError (password-protected table);
+  // each carries its Fault.
   static Table Open(const std::string& Path, const OpenOptions& Options = {});
 
   // As Open, but over bytes already in memory. Path names the table in error
@@ -43,23 +48,23 @@ class Table {
   // The file version byte, 3 (Paradox 3.0) to 12 (7.x).
   int VersionByte() const { return version_; }
   // 0 for a keyed table, 2 for an unkeyed one.
-  int FileType() const { return fileType_; }
+  int FileType() const { return file_type_; }
   // Size of a data block in bytes.
-  int BlockSize() const { return blockSize_; }
+  int BlockSize() const { return block_size_; }
   // Offset of the first data block, as the header stores it.
-  int HeaderSize() const { return headerSize_; }
+  int HeaderSize() const { return header_size_; }
   // The code page in force for texts (after default and override).
-  int CodePage() const { return codePage_; }
+  int CodePage() const { return code_page_; }
   // Number of primary-key fields; they are the first fields.
-  int KeyFieldCount() const { return keyFields_; }
+  int KeyFieldCount() const { return key_fields_; }
   // Bytes per record.
-  int RecordSize() const { return recordSize_; }
+  int RecordSize() const { return record_size_; }
   // Number of rows; equals the header's record count.
   std::size_t RowCount() const { return rows_.size(); }
   // The fields in record order, names in UTF-8.
   const std::vector<Field>& Fields() const { return fields_; }
   // The path of the blob file in use, or "" when there is none.
-  const std::string& BlobPath() const { return blobPath_; }
+  const std::string& BlobPath() const { return blob_path_; }
 
   // Index of the field with exactly this UTF-8 name, or -1 when there is none.
   int FieldIndex(std::string_view Name) const;
@@ -69,8 +74,9 @@ class Table {
   bool IsBlank(std::size_t Row, int Field) const;
 
   // The decoded value of any field type. Throws only for blob values that
-  // cannot be read: IoError when the .MB is missing, TruncatedError or
-  // CorruptError when it does not hold the value. Precondition as IsBlank.
+  // cannot be read: IoError when the .MB is missing or unreadable,
+  // TruncatedError or CorruptError when it does not hold the value. A blob
+  // is read from the .MB by its block alone. Precondition as IsBlank.
   Value Get(std::size_t Row, int Field) const;
 
   // Value of a Short, Long or AutoIncrement field, 0 when blank. Throws
@@ -85,7 +91,13 @@ class Table {
 
  private:
   Table() = default;
-  void Parse(const OpenOptions& Options);
+  // The steps of opening, in file order; each checks its own part.
+  void ReadHeader(const unsigned char* Head, std::size_t Size);
+  void ReadFields(const unsigned char* Head, const OpenOptions& Options);
+  void ReadNames(const unsigned char* Head);
+  void ReadBlockChain();
+  void FindBlobFile();
+
   const unsigned char* Cell(std::size_t Row, int Field) const;
   std::string ReadBlob(std::size_t Row, int Field) const;
   // UTF-8 of the code-page bytes, up to the first NUL when StopAtNul.
@@ -98,22 +110,30 @@ class Table {
   };
 
   std::string path_;
-  std::string data_;  // the whole .db file
-  std::optional<std::string> blob_;
-  std::string blobPath_;
+  std::uint64_t file_size_ = 0;
+  std::shared_ptr<const unsigned char> storage_;  // the mapping, or the bytes given
+  const unsigned char* data_ = nullptr;           // the file from offset 0
+  std::size_t size_ = 0;                          // bytes at data_
+  std::shared_ptr<const std::string> blob_bytes_;  // the .MB given to FromBytes
+  std::string blob_path_;
   int version_ = 0;
-  int fileType_ = 0;
-  int blockSize_ = 0;
-  int headerSize_ = 0;
-  int codePage_ = 0;
-  int keyFields_ = 0;
-  int recordSize_ = 0;
+  int file_type_ = 0;
+  int block_size_ = 0;
+  int header_size_ = 0;
+  int code_page_ = 0;
+  int key_fields_ = 0;
+  int record_size_ = 0;
+  std::uint32_t record_count_ = 0;
+  std::size_t blocks_in_file_ = 0;
+  std::size_t first_block_ = 0;
+  std::size_t last_block_ = 0;
+  std::size_t field_count_ = 0;
   // The code page is single-byte and its bytes below 0x80 are ASCII: Decode copies
   // them and looks the others up in high_. Otherwise it hands the text to DecodeToUtf8.
-  bool byteWise_ = true;
+  bool byte_wise_ = true;
   std::array<HighByte, 128> high_{};
   std::vector<Field> fields_;
-  std::vector<int> fieldOffsets_;    // byte offset of each field inside a record
+  std::vector<int> field_offsets_;   // byte offset of each field inside a record
   std::vector<std::uint32_t> rows_;  // file offset of each row's record, chain order
 };
 
