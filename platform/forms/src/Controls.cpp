@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <cmath>
 
+#include "Accessible.h"
 #include "vcl/Forms.h"
 #include "vcl/SysUtils.h"
 
@@ -69,8 +70,12 @@ void TControl::SetCaption(std::string Value) {
   if (widget_) CaptionChanged();
 }
 
-void TControl::CaptionChanged() {
-  widget_->setAccessibleName(QString::fromStdString(StripAccelChars(caption_)));
+void TControl::CaptionChanged() { SetAccessibleText(StripAccelChars(caption_)); }
+
+void TControl::SetAccessibleText(const std::string& Text) {
+  if (widget_ && accessible_name_.empty()) {
+    widget_->setAccessibleName(QString::fromStdString(Text));
+  }
 }
 
 void TControl::SetEnabled(bool Value) {
@@ -80,7 +85,10 @@ void TControl::SetEnabled(bool Value) {
 
 void TControl::SetVisible(bool Value) {
   visible_ = Value;
-  if (widget_) widget_->setVisible(Value);
+  if (widget_) {
+    widget_->setVisible(Value);
+    internal::UpdateCoverage(widget_->window());
+  }
 }
 
 int TControl::Left() const { return widget_ ? widget_->x() : 0; }
@@ -123,6 +131,9 @@ void TControl::ReadProperty(const std::string& Property, const TPropertyValue& V
     SetEnabled(Value.AsBoolean(Property));
   } else if (Property == "Visible") {
     SetVisible(Value.AsBoolean(Property));
+  } else if (Property == "AccessibleName") {
+    accessible_name_ = Value.AsString(Property);
+    widget_->setAccessibleName(QString::fromStdString(accessible_name_));
   } else if (Property == "TabOrder") {
     tab_order_ = Value.AsInteger(Property);
   } else if (Property == "TabStop") {
@@ -149,10 +160,14 @@ double TControl::Scale() const {
 
 int TControl::Scaled(int Value) const { return static_cast<int>(std::lround(Value * Scale())); }
 
+QRect TControl::DesignBounds() const {
+  const QSize own = widget_ ? widget_->sizeHint() : QSize();
+  return QRect(Scaled(left_), Scaled(top_), width_ < 0 ? own.width() : Scaled(width_),
+               height_ < 0 ? own.height() : Scaled(height_));
+}
+
 void TControl::Loaded() {
-  const QSize own = widget_->sizeHint();
-  widget_->setGeometry(Scaled(left_), Scaled(top_), width_ < 0 ? own.width() : Scaled(width_),
-                       height_ < 0 ? own.height() : Scaled(height_));
+  widget_->setGeometry(DesignBounds());
   AdjustSize();
   if (align_ == TAlign::alClient && widget_->parentWidget() != nullptr) {
     new TClientAligner(widget_, widget_->parentWidget());

@@ -7,6 +7,7 @@
 #include <QStyle>
 #include <mutex>
 
+#include "Accessible.h"
 #include "vcl/SysUtils.h"
 
 namespace vcl {
@@ -48,7 +49,7 @@ namespace {
 // A panel is a pane to assistive technology, not a frame of its own.
 QAccessibleInterface* PanelAccessible(const QString&, QObject* Object) {
   if (auto* widget = dynamic_cast<TPanelWidget*>(Object)) {
-    return new QAccessibleWidget(widget, QAccessible::Pane);
+    return new internal::TContainerAccessible(widget, QAccessible::Pane);
   }
   return nullptr;
 }

@@ -13,6 +13,7 @@
 #include <map>
 #include <mutex>
 
+#include "Accessible.h"
 #include "Look.h"
 #include "vcl/Buttons.h"
 #include "vcl/ExtCtrls.h"
@@ -137,7 +138,7 @@ namespace {
 // nameless filler), so a screen reader announces its caption.
 QAccessibleInterface* FormAccessible(const QString&, QObject* Object) {
   if (auto* widget = dynamic_cast<TFormWidget*>(Object)) {
-    return new QAccessibleWidget(widget, QAccessible::Window);
+    return new internal::TContainerAccessible(widget, QAccessible::Window);
   }
   return nullptr;
 }

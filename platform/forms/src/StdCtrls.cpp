@@ -7,17 +7,106 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionFocusRect>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextLayout>
+#include <algorithm>
+#include <cmath>
+#include <mutex>
 #include <stdexcept>
 
+#include "Accessible.h"
 #include "vcl/SysUtils.h"
 
 namespace vcl {
 namespace {
 
-// A label that draws its caption with the "&" marks as underlines, on one
-// line, from the top-left corner.
+// A caption as drawn: its text without the "&" marks, and the index of the
+// underlined letter (-1 for none).
+struct TShownText {
+  QString Text;
+  qsizetype Underlined = -1;
+};
+
+TShownText ShownText(const QString& caption, bool marks) {
+  if (!marks) return {caption, -1};
+  TShownText shown;
+  for (qsizetype i = 0; i < caption.size(); ++i) {
+    if (caption[i] == '&') {
+      if (++i == caption.size()) break;
+      if (caption[i] != '&' && shown.Underlined < 0) shown.Underlined = shown.Text.size();
+    }
+    shown.Text += caption[i];
+  }
+  return shown;
+}
+
+// "&" doubled: a caption that Qt shows as it stands.
+QString Literal(const std::string& caption) {
+  return QString::fromStdString(caption).replace('&', "&&");
+}
+
+// A caption laid out in lines no wider than a width: broken between words,
+// or inside a word longer than a line. Lines are the font's height apart.
+class TWrappedText {
+ public:
+  TWrappedText(const TShownText& shown, const QFont& font, int width) {
+    layout_.setText(shown.Text);
+    layout_.setFont(font);
+    QTextOption option(Qt::AlignLeft);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout_.setTextOption(option);
+    if (shown.Underlined >= 0) {
+      QTextLayout::FormatRange underline;
+      underline.start = static_cast<int>(shown.Underlined);
+      underline.length = 1;
+      underline.format.setFontUnderline(true);
+      layout_.setFormats({underline});
+    }
+    const int line_height = QFontMetrics(font).height();
+    layout_.beginLayout();
+    for (QTextLine line = layout_.createLine(); line.isValid(); line = layout_.createLine()) {
+      line.setLineWidth(width);
+      line.setPosition(QPointF(0, height_));
+      height_ += line_height;
+      width_ = std::max(width_, static_cast<int>(std::ceil(line.naturalTextWidth())));
+    }
+    layout_.endLayout();
+  }
+
+  int Height() const { return height_; }
+  int Width() const { return width_; }
+
+  void Draw(QPainter& painter, QPoint at, const QColor& color) {
+    painter.setPen(color);
+    layout_.draw(&painter, at);
+  }
+
+ private:
+  QTextLayout layout_;
+  int height_ = 0;
+  int width_ = 0;
+};
+
+// True when the caption does not fit on one line of the width.
+bool NeedsWrap(const TShownText& shown, const QFont& font, int width) {
+  return QFontMetrics(font).horizontalAdvance(shown.Text) > width;
+}
+
+// The top of a block of the height placed against the rectangle by the
+// vertical alignment, kept inside a parent of the height given (when known).
+int PlacedTop(const QRect& design, int height, Qt::Alignment vertical, int parent_height) {
+  int top = design.top();
+  if (vertical & Qt::AlignVCenter) top += (design.height() - height) / 2;
+  if (vertical & Qt::AlignBottom) top += design.height() - height;
+  if (parent_height > 0) top = std::max(0, std::min(top, parent_height - height));
+  return top;
+}
+
+// A label that draws its caption with the "&" marks as underlines, from
+// the top-left corner, on one line or wrapped at its width.
 class TLabelWidget : public QLabel {
  public:
   TLabelWidget() {
@@ -32,33 +121,112 @@ class TLabelWidget : public QLabel {
     update();
   }
 
+  void SetWrapping(bool wraps, Qt::Alignment vertical) {
+    wraps_ = wraps;
+    vertical_ = vertical;
+    setAlignment(Qt::AlignLeft | vertical);
+    update();
+  }
+
+  TShownText Shown() const { return ShownText(marked_, marks_); }
+
  protected:
   void paintEvent(QPaintEvent* event) override {
+    const QRect area = contentsRect();
+    if (wraps_ && NeedsWrap(Shown(), font(), area.width())) {
+      QPainter painter(this);
+      TWrappedText text(Shown(), font(), area.width());
+      const int top = PlacedTop(area, text.Height(), vertical_, 0);
+      text.Draw(painter, QPoint(area.left(), top), palette().color(foregroundRole()));
+      return;
+    }
     if (!marks_) {
       QLabel::paintEvent(event);
       return;
     }
     QPainter painter(this);
-    style()->drawItemText(&painter, contentsRect(),
-                          Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextShowMnemonic,
+    style()->drawItemText(&painter, area,
+                          Qt::AlignLeft | vertical_ | Qt::TextSingleLine | Qt::TextShowMnemonic,
                           palette(), isEnabled(), marked_, foregroundRole());
   }
 
  private:
   QString marked_;
   bool marks_ = true;
+  bool wraps_ = false;
+  Qt::Alignment vertical_ = Qt::AlignTop;
 };
 
 // An option button that a click anywhere on it ticks, as on the classic
-// platform (Qt's own reacts only on the indicator and the text).
+// platform (Qt's own reacts only on the indicator and the text), and that
+// can wrap its caption beside the indicator.
 class TRadioWidget : public QRadioButton {
+ public:
+  void SetWordWrap(bool wraps) {
+    wraps_ = wraps;
+    update();
+  }
+
+  // Where the caption goes in a button of the size.
+  QRect TextRect(QSize size) const {
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    option.rect = QRect(QPoint(0, 0), size);
+    return style()->subElementRect(QStyle::SE_RadioButtonContents, &option, this);
+  }
+
+  // The caption as Qt shows a button's text ("&" marks a key).
+  TShownText Shown() const { return ShownText(text(), true); }
+
+  bool Wraps(QSize size) const { return wraps_ && NeedsWrap(Shown(), font(), TextRect(size).width()); }
+
  protected:
   bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+
+  void paintEvent(QPaintEvent* event) override {
+    if (!Wraps(size())) {
+      QRadioButton::paintEvent(event);
+      return;
+    }
+    QPainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    QStyleOptionButton indicator = option;
+    indicator.rect = style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, this);
+    style()->drawPrimitive(QStyle::PE_IndicatorRadioButton, &indicator, &painter, this);
+    const QRect area = TextRect(size());
+    TWrappedText text(Shown(), font(), area.width());
+    const int top = area.top() + (area.height() - text.Height()) / 2;
+    text.Draw(painter, QPoint(area.left(), top), palette().color(foregroundRole()));
+    if (option.state & QStyle::State_HasFocus) {
+      QStyleOptionFocusRect focus;
+      focus.QStyleOption::operator=(option);
+      focus.rect = QRect(area.left(), top, text.Width(), text.Height()).adjusted(-1, 0, 1, 0);
+      style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+    }
+  }
+
+ private:
+  bool wraps_ = false;
 };
+
+// A group box: a group to assistive technology, which reaches only the
+// controls in it that nothing covers.
+class TGroupBoxWidget : public QGroupBox {};
+
+QAccessibleInterface* GroupBoxAccessible(const QString&, QObject* Object) {
+  if (auto* widget = dynamic_cast<TGroupBoxWidget*>(Object)) {
+    return new internal::TContainerAccessible(widget, QAccessible::Grouping);
+  }
+  return nullptr;
+}
 
 }  // namespace
 
-TGroupBox::TGroupBox(TComponent* AOwner) : TControl(AOwner, new QGroupBox, false) {}
+TGroupBox::TGroupBox(TComponent* AOwner) : TControl(AOwner, new TGroupBoxWidget, false) {
+  static std::once_flag accessible_factory;
+  std::call_once(accessible_factory, [] { QAccessible::installFactory(GroupBoxAccessible); });
+}
 
 void TGroupBox::CaptionChanged() {
   TControl::CaptionChanged();
@@ -73,14 +241,32 @@ void TLabel::ReadProperty(const std::string& Property, const TPropertyValue& Val
   } else if (Property == "ShowAccelChar") {
     show_accel_char_ = Value.AsBoolean(Property);
     CaptionChanged();
+  } else if (Property == "WordWrap") {
+    word_wrap_ = Value.AsBoolean(Property);
+  } else if (Property == "Layout") {
+    const std::string& layout = Value.AsIdentifier(Property);
+    if (layout == "tlTop") {
+      layout_ = TTextLayout::tlTop;
+    } else if (layout == "tlCenter") {
+      layout_ = TTextLayout::tlCenter;
+    } else if (layout == "tlBottom") {
+      layout_ = TTextLayout::tlBottom;
+    } else {
+      throw EReadError("Valor desconhecido de Layout em " + Name() + ": " + layout);
+    }
   } else {
     TControl::ReadProperty(Property, Value);
+    return;
   }
+  const Qt::Alignment vertical = layout_ == TTextLayout::tlCenter   ? Qt::AlignVCenter
+                                 : layout_ == TTextLayout::tlBottom ? Qt::AlignBottom
+                                                                    : Qt::AlignTop;
+  static_cast<TLabelWidget*>(Widget())->SetWrapping(word_wrap_, vertical);
 }
 
 void TLabel::CaptionChanged() {
   const std::string shown = show_accel_char_ ? StripAccelChars(Caption()) : Caption();
-  Widget()->setAccessibleName(QString::fromStdString(shown));
+  SetAccessibleText(shown);
   auto* label = static_cast<TLabelWidget*>(Widget());
   label->setText(QString::fromStdString(shown));
   label->SetMarkedCaption(QString::fromStdString(Caption()), show_accel_char_);
@@ -89,9 +275,24 @@ void TLabel::CaptionChanged() {
 
 void TLabel::AdjustSize() {
   if (!auto_size_) return;
-  auto* label = static_cast<QLabel*>(Widget());
+  auto* label = static_cast<TLabelWidget*>(Widget());
   const QFontMetrics metrics = label->fontMetrics();
-  label->resize(metrics.horizontalAdvance(label->text()), metrics.height());
+  const int one_line = metrics.horizontalAdvance(label->text());
+  if (!word_wrap_) {
+    label->resize(one_line, metrics.height());
+    return;
+  }
+  const QRect design = DesignBounds();
+  int width = one_line;
+  int height = metrics.height();
+  if (NeedsWrap(label->Shown(), label->font(), design.width())) {
+    width = design.width();
+    height = TWrappedText(label->Shown(), label->font(), design.width()).Height();
+  }
+  const QWidget* parent = label->parentWidget();
+  const int top = PlacedTop(design, height, label->alignment() & Qt::AlignVertical_Mask,
+                            parent != nullptr ? parent->height() : 0);
+  label->setGeometry(design.left(), top, width, height);
 }
 
 TRadioButton::TRadioButton(TComponent* AOwner) : TControl(AOwner, new TRadioWidget, true) {}
@@ -99,6 +300,12 @@ TRadioButton::TRadioButton(TComponent* AOwner) : TControl(AOwner, new TRadioWidg
 void TRadioButton::ReadProperty(const std::string& Property, const TPropertyValue& Value) {
   if (Property == "Checked") {
     SetChecked(Value.AsBoolean(Property));
+  } else if (Property == "ShowAccelChar") {
+    show_accel_char_ = Value.AsBoolean(Property);
+    CaptionChanged();
+  } else if (Property == "WordWrap") {
+    word_wrap_ = Value.AsBoolean(Property);
+    static_cast<TRadioWidget*>(Widget())->SetWordWrap(word_wrap_);
   } else {
     TControl::ReadProperty(Property, Value);
   }
@@ -119,8 +326,32 @@ void TRadioButton::SetChecked(bool Value) {
 }
 
 void TRadioButton::CaptionChanged() {
-  TControl::CaptionChanged();
-  static_cast<QRadioButton*>(Widget())->setText(QString::fromStdString(Caption()));
+  auto* button = static_cast<QRadioButton*>(Widget());
+  if (show_accel_char_) {
+    TControl::CaptionChanged();
+    button->setText(QString::fromStdString(Caption()));
+  } else {
+    SetAccessibleText(Caption());
+    button->setText(Literal(Caption()));
+  }
+  AdjustSize();
+}
+
+void TRadioButton::AdjustSize() {
+  if (!word_wrap_) return;
+  auto* button = static_cast<TRadioWidget*>(Widget());
+  const QRect design = DesignBounds();
+  if (!button->Wraps(design.size())) {
+    button->setGeometry(design);
+    return;
+  }
+  const QRect area = button->TextRect(design.size());
+  const int lines = TWrappedText(button->Shown(), button->font(), area.width()).Height();
+  const int height = std::max(design.height(), lines + design.height() - area.height());
+  const QWidget* parent = button->parentWidget();
+  const int top =
+      PlacedTop(design, height, Qt::AlignVCenter, parent != nullptr ? parent->height() : 0);
+  button->setGeometry(design.left(), top, design.width(), height);
 }
 
 class TMemo::TMemoLines : public TStrings {
@@ -188,13 +419,17 @@ void TMemo::ReadProperty(const std::string& Property, const TPropertyValue& Valu
     edit->setReadOnly(Value.AsBoolean(Property));
   } else if (Property == "ScrollBars") {
     const std::string& bars = Value.AsIdentifier(Property);
-    const bool horizontal = bars == "ssHorizontal" || bars == "ssBoth";
-    const bool vertical = bars == "ssVertical" || bars == "ssBoth";
+    const bool horizontal = bars == "ssHorizontal" || bars == "ssBoth" ||
+                            bars == "ssAutoHorizontal" || bars == "ssAutoBoth";
+    const bool vertical = bars == "ssVertical" || bars == "ssBoth" || bars == "ssAutoVertical" ||
+                          bars == "ssAutoBoth";
     if (!horizontal && !vertical && bars != "ssNone") {
       throw EReadError("Valor desconhecido de ScrollBars em " + Name() + ": " + bars);
     }
-    edit->setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-    edit->setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    const bool automatic = bars.compare(0, 6, "ssAuto") == 0;
+    const Qt::ScrollBarPolicy shown = automatic ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOn;
+    edit->setHorizontalScrollBarPolicy(horizontal ? shown : Qt::ScrollBarAlwaysOff);
+    edit->setVerticalScrollBarPolicy(vertical ? shown : Qt::ScrollBarAlwaysOff);
   } else {
     TControl::ReadProperty(Property, Value);
   }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QPointer>
+#include <QRect>
 #include <QWidget>
 #include <string>
 
@@ -17,8 +18,13 @@ enum class TAlign { alNone, alClient };
 
 // A control: a component with a widget placed inside its parent's widget.
 // Layout properties: Left, Top, Width, Height, Align, TabOrder, TabStop,
-// Caption, Enabled, Visible. Positions are in design pixels and take the
-// form's scale when the layout has been read (Loaded).
+// Caption, Enabled, Visible, AccessibleName. Positions are in design pixels
+// and take the form's scale when the layout has been read (Loaded).
+//
+// Assistive technology reads a control by its accessible name: the
+// AccessibleName the layout gives, or else the caption as shown. A control
+// that controls stacked above it cover on screen (a memo shown over a group
+// box's controls) is left out of what assistive technology can reach.
 class TControl : public TComponent {
  public:
   ~TControl() override;
@@ -76,6 +82,11 @@ class TControl : public TComponent {
 
   // Shows the caption on the widget; the default sets the accessible name.
   virtual void CaptionChanged();
+  // Makes Text the accessible name, unless the layout gave one.
+  void SetAccessibleText(const std::string& Text);
+  // The rectangle the layout gives the control, in screen pixels (the
+  // widget's own size where the layout gives none).
+  QRect DesignBounds() const;
   // Fits the control to its content where the control sizes itself.
   virtual void AdjustSize() {}
   // The scale of the owning form: screen pixels per design pixel.
@@ -86,6 +97,7 @@ class TControl : public TComponent {
   QPointer<QWidget> widget_;
   TComponent* parent_ = nullptr;
   std::string caption_;
+  std::string accessible_name_;
   bool enabled_ = true;
   bool visible_ = true;
   bool tab_stop_;

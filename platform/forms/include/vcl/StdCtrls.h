@@ -34,10 +34,17 @@ class TGroupBox : public TControl {
   void CaptionChanged() override;
 };
 
-// A label: one line of text drawn on its parent, sized to its caption while
-// AutoSize is on (the default), cut off at its parent's edge. Never takes
-// the focus. "&" marks an underlined letter while ShowAccelChar is on (the
-// default). Layout properties beyond TControl's: AutoSize, ShowAccelChar.
+// A label drawn on its parent. Never takes the focus. "&" marks an
+// underlined letter while ShowAccelChar is on (the default); off, the caption
+// is shown as it stands. While AutoSize is on (the default) the label is
+// sized to its caption on one line, cut off at its parent's edge; with
+// WordWrap on as well, a caption wider than the layout's Width wraps there
+// (between words, or inside a word longer than a line) and the label takes
+// the height of its lines, placed by Layout against the layout's rectangle:
+// tlTop keeps its top, tlCenter its centre, tlBottom its bottom, always
+// inside the parent. A caption that fits on one line stands as without
+// WordWrap. Layout properties beyond TControl's: AutoSize, ShowAccelChar,
+// WordWrap, Layout.
 class TLabel : public TControl {
  public:
   explicit TLabel(TComponent* AOwner);
@@ -45,18 +52,28 @@ class TLabel : public TControl {
   void ReadProperty(const std::string& Property, const TPropertyValue& Value) override;
 
   bool AutoSize() const { return auto_size_; }
+  bool WordWrap() const { return word_wrap_; }
 
  protected:
   void CaptionChanged() override;
   void AdjustSize() override;
 
  private:
+  enum class TTextLayout { tlTop, tlCenter, tlBottom };
   bool auto_size_ = true;
   bool show_accel_char_ = true;
+  bool word_wrap_ = false;
+  TTextLayout layout_ = TTextLayout::tlTop;
 };
 
 // An option button. The option buttons of one parent form a group: ticking
-// one unticks the others. Layout property beyond TControl's: Checked.
+// one unticks the others. "&" in the caption marks the letter that Alt
+// presses it with while ShowAccelChar is on (the default); off, the caption
+// is shown as it stands and makes no key. With WordWrap on, a caption wider
+// than the space beside the indicator wraps there and the button grows in
+// height about its centre (inside its parent) to hold the lines; a caption
+// that fits stands as without it. Layout properties beyond TControl's:
+// Checked, ShowAccelChar, WordWrap.
 class TRadioButton : public TControl {
  public:
   explicit TRadioButton(TComponent* AOwner);
@@ -66,15 +83,22 @@ class TRadioButton : public TControl {
   bool Checked() const;
   // Ticks (unticking the rest of the group) or unticks the button.
   void SetChecked(bool Value);
+  bool WordWrap() const { return word_wrap_; }
 
  protected:
   void CaptionChanged() override;
+  void AdjustSize() override;
+
+ private:
+  bool show_accel_char_ = true;
+  bool word_wrap_ = false;
 };
 
 // A multi-line text box that the user can edit. It wraps long lines at its
-// width and has no scroll bars unless the layout asks. Layout properties
-// beyond TControl's: Lines.Strings, WordWrap, ScrollBars (ssNone,
-// ssHorizontal, ssVertical, ssBoth), ReadOnly.
+// width and has no scroll bars unless the layout asks: ssHorizontal,
+// ssVertical and ssBoth show them always, ssAutoHorizontal, ssAutoVertical
+// and ssAutoBoth only while the text does not fit. Layout properties beyond
+// TControl's: Lines.Strings, WordWrap, ScrollBars, ReadOnly.
 class TMemo : public TControl {
  public:
   explicit TMemo(TComponent* AOwner);
