@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "paradox/Error.h"
+#include "quizbanco/Aiken.h"
 #include "quizbanco/Arquivos.h"
 #include "quizbanco/Banco.h"
 #include "quizbanco/Gift.h"
@@ -31,20 +32,29 @@ const char kAjuda[] =
     "      questionário mostrar algo errado, com a tabela, a linha e a coluna.\n"
     "      Saída 0: banco correto; 1: há problemas; 2: o banco não pode ser lido.\n"
     "\n"
-    "  quizbanco exportar --perfil PERFIL [--formato tsv|gift]\n"
+    "  quizbanco exportar --perfil PERFIL [--formato FORMATO]\n"
     "                    (PASTA | ARQUIVO1 ARQUIVO2) SAIDA\n"
-    "      Grava o banco em SAIDA (\"-\" para a saída padrão) como texto separado\n"
-    "      por tabulações (UTF-8, abre em planilhas) ou no formato GIFT do Moodle.\n"
-    "      Sem --formato, vale a extensão de SAIDA (.gift: GIFT; outras: tsv).\n"
+    "      Grava o banco em SAIDA (\"-\" para a saída padrão) num dos FORMATOS\n"
+    "      abaixo. Confere o que gravou lendo-o de volta: um texto que o formato\n"
+    "      não guarda exatamente cancela a exportação, e o que o formato não tem\n"
+    "      onde guardar (as sugestões, no Aiken) é listado.\n"
     "\n"
-    "  quizbanco importar --perfil PERFIL [--formato tsv|gift] [--versao 4|7] [--substituir]\n"
-    "                    ENTRADA PASTA\n"
-    "      Cria em PASTA as duas tabelas Paradox do perfil a partir de ENTRADA\n"
-    "      (tsv ou GIFT, pela extensão se faltar --formato). Recusa, com o número\n"
-    "      da linha, o que conferir recusaria e os caracteres que a página de código\n"
-    "      1252 não representa. Só troca tabelas existentes com --substituir, e\n"
-    "      só depois de gravar as novas por inteiro. --versao: formato Paradox\n"
-    "      4.x ou 7.x (7 se faltar).\n"
+    "  quizbanco importar --perfil PERFIL [--formato FORMATO] [--versao 4|7]\n"
+    "                    [--substituir] ENTRADA PASTA\n"
+    "      Cria em PASTA as duas tabelas Paradox do perfil a partir de ENTRADA.\n"
+    "      Recusa, cada um com o número da linha, todos os problemas do arquivo,\n"
+    "      o que conferir recusaria e os caracteres que a página de código 1252\n"
+    "      não representa, e lista o que ficou de fora (comentários de resposta,\n"
+    "      nomes de questão, formatação HTML). Só troca tabelas existentes com\n"
+    "      --substituir, as duas juntas ou nenhuma, depois de gravar as novas por\n"
+    "      inteiro. --versao: formato Paradox 4.x ou 7.x (7 se faltar).\n"
+    "\n"
+    "  Formatos (sem --formato, vale a extensão do arquivo):\n"
+    "      tsv    texto separado por tabulações, como as planilhas gravam (UTF-8;\n"
+    "             qualquer extensão que não seja uma das abaixo)\n"
+    "      gift   formato GIFT do Moodle (.gift): só questões de múltipla escolha\n"
+    "             com 4 respostas e uma certa; HTML e Markdown viram texto simples\n"
+    "      aiken  formato Aiken (.aiken): pergunta, A) a D), ANSWER: letra\n"
     "\n"
     "  quizbanco --help\n"
     "      Mostra esta ajuda.\n"
@@ -77,7 +87,7 @@ std::string NomeDoComando(const std::string& Palavra) {
   return "";
 }
 
-const char* const kFormatos[] = {"tsv", "gift"};
+const char* const kFormatos[] = {"tsv", "gift", "aiken"};
 
 std::string FormatosConhecidos() {
   std::string s;
@@ -139,7 +149,9 @@ std::string FormatoDe(const Argumentos& A, const std::string& Arquivo) {
   std::string ext = fs::path(Arquivo).extension().string();
   std::transform(ext.begin(), ext.end(), ext.begin(),
                  [](unsigned char c) { return std::tolower(c); });
-  return ext == ".gift" ? "gift" : "tsv";
+  if (ext == ".gift") return "gift";
+  if (ext == ".aiken") return "aiken";
+  return "tsv";
 }
 
 // The table paths of positional arguments [Primeiro, Primeiro + 1 or 2).
@@ -170,18 +182,21 @@ void OrdenarPorLinha(std::vector<Problema>& Problemas) {
 
 std::string NomeDoFormato(const std::string& Formato) {
   if (Formato == "gift") return "GIFT";
+  if (Formato == "aiken") return "Aiken";
   return "TSV";
 }
 
 LeituraTexto Ler(const Perfil& P, const std::string& Formato, const std::string& Arquivo,
                  const std::string& Texto) {
   if (Formato == "gift") return LerGift(P, Arquivo, Texto);
+  if (Formato == "aiken") return LerAiken(P, Arquivo, Texto);
   return LerTsv(P, Arquivo, Texto);
 }
 
 EscritaTexto Escrever(const Perfil& P, const std::string& Formato,
                       const std::vector<Questao>& Questoes) {
   if (Formato == "gift") return EscreverGift(P, Questoes);
+  if (Formato == "aiken") return EscreverAiken(P, Questoes);
   return {EscreverTsv(P, Questoes), {}, {}};
 }
 

@@ -93,6 +93,33 @@ TEST(RoundTripTest, SampleTextBanksComeBackByteForByte) {
   }
 }
 
+// Aiken keeps only the question, its alternatives and the right letter, one
+// line each: a bank with nothing more comes back byte for byte.
+TEST(RoundTripTest, AikenBankComesBackByteForByte) {
+  for (const Perfil& p : Perfis()) {
+    std::vector<Questao> b = BancoCorreto(p);
+    for (Questao& q : b) {
+      q.Sugestao.clear();
+      q.Sugestao1.clear();
+      q.NumAlternativas = 0;
+    }
+    b[0].Alternativas[1] = "B) dentro do texto";
+    b[1].Pergunta = "Termina com ANSWER: A";
+    b[2].Alternativas[3] = "\"aspas\", ação & <b>";
+    Pasta pasta;
+    GravarArquivo(pasta / "b.tsv", EscreverTsv(p, b));
+    ASSERT_EQ(Rodar({"importar", "--perfil", p.Chave, pasta / "b.tsv", pasta / "1"}).Status, 0);
+    Resultado r = Rodar({"exportar", "--perfil", p.Chave, pasta / "1", pasta / "b.aiken"});
+    ASSERT_EQ(r.Status, 0) << r.Erros;
+    r = Rodar({"importar", "--perfil", p.Chave, pasta / "b.aiken", pasta / "2"});
+    ASSERT_EQ(r.Status, 0) << r.Erros;
+    for (const char* nome : {p.TabelaPerguntas, p.TabelaAlternativas})
+      EXPECT_EQ(LerArquivo(pasta / ("1/" + std::string(nome))),
+                LerArquivo(pasta / ("2/" + std::string(nome))))
+          << p.Chave << " " << nome;
+  }
+}
+
 TEST(ImportTest, WritesTheProgramsColumnsInQuestionOrder) {
   const Perfil& p = Kestrova();
   std::vector<Questao> b = BancoCorreto(p);
@@ -357,7 +384,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasoUso{{"importar", "--perfil", "orlisk", "--versao", "5", "a", "b"},
                 "versão \"5\" não suportada; use 4 ou 7"},
         CasoUso{{"exportar", "--perfil", "orlisk", "--formato", "csv", "a", "b"},
-                "formato desconhecido \"csv\"; use tsv ou gift"},
+                "formato desconhecido \"csv\"; use tsv, gift ou aiken"},
         CasoUso{{"importar", "--perfil"}, "falta o valor de --perfil"}));
 
 TEST(UsageTest, HelpListsTheCommandsAndTheirOldNames) {
