@@ -46,5 +46,14 @@ int main(int Argc, char** Argv) {
   Small.BlockKiB = 1;
   Write(ti::BuildTable(Question, Rows, Small), "");
   Write(ti::BuildTable(Question, {}, Small), "");
+  // Texts through the system's converter, and through the one single-byte code
+  // page whose bytes below 0x80 are not all ASCII.
+  for (int CodePage : {932, 936, 949, 950, 864}) {
+    ti::ImageLayout Coded = Small;
+    Coded.CodePage = CodePage;
+    Write(ti::BuildTable(
+              Question, {ti::Short(1) + ti::Alpha("\x93\xFA\xD6\xD0\xCE\xC4 50% \x81", 30)}, Coded),
+          "");
+  }
   return 0;
 }
