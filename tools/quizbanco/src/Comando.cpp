@@ -14,6 +14,7 @@
 #include "quizbanco/Arquivos.h"
 #include "quizbanco/Banco.h"
 #include "quizbanco/Gift.h"
+#include "quizbanco/MoodleXml.h"
 #include "quizbanco/Perfil.h"
 #include "quizbanco/Tsv.h"
 
@@ -55,6 +56,8 @@ const char kAjuda[] =
     "      gift   formato GIFT do Moodle (.gift): só questões de múltipla escolha\n"
     "             com 4 respostas e uma certa; HTML e Markdown viram texto simples\n"
     "      aiken  formato Aiken (.aiken): pergunta, A) a D), ANSWER: letra\n"
+    "      xml    formato XML do Moodle (.xml): só questões multichoice com 4\n"
+    "             respostas e uma certa; as outras são puladas e listadas\n"
     "\n"
     "  quizbanco --help\n"
     "      Mostra esta ajuda.\n"
@@ -87,7 +90,7 @@ std::string NomeDoComando(const std::string& Palavra) {
   return "";
 }
 
-const char* const kFormatos[] = {"tsv", "gift", "aiken"};
+const char* const kFormatos[] = {"tsv", "gift", "aiken", "xml"};
 
 std::string FormatosConhecidos() {
   std::string s;
@@ -151,6 +154,7 @@ std::string FormatoDe(const Argumentos& A, const std::string& Arquivo) {
                  [](unsigned char c) { return std::tolower(c); });
   if (ext == ".gift") return "gift";
   if (ext == ".aiken") return "aiken";
+  if (ext == ".xml") return "xml";
   return "tsv";
 }
 
@@ -183,6 +187,7 @@ void OrdenarPorLinha(std::vector<Problema>& Problemas) {
 std::string NomeDoFormato(const std::string& Formato) {
   if (Formato == "gift") return "GIFT";
   if (Formato == "aiken") return "Aiken";
+  if (Formato == "xml") return "XML do Moodle";
   return "TSV";
 }
 
@@ -190,6 +195,7 @@ LeituraTexto Ler(const Perfil& P, const std::string& Formato, const std::string&
                  const std::string& Texto) {
   if (Formato == "gift") return LerGift(P, Arquivo, Texto);
   if (Formato == "aiken") return LerAiken(P, Arquivo, Texto);
+  if (Formato == "xml") return LerMoodleXml(P, Arquivo, Texto);
   return LerTsv(P, Arquivo, Texto);
 }
 
@@ -197,6 +203,7 @@ EscritaTexto Escrever(const Perfil& P, const std::string& Formato,
                       const std::vector<Questao>& Questoes) {
   if (Formato == "gift") return EscreverGift(P, Questoes);
   if (Formato == "aiken") return EscreverAiken(P, Questoes);
+  if (Formato == "xml") return EscreverMoodleXml(P, Questoes);
   return {EscreverTsv(P, Questoes), {}, {}};
 }
 

@@ -149,9 +149,10 @@ class LeitorGift {
   std::string Simples(const TextoFormatado& T, int Linha, const std::string& Onde) {
     if (T.F != Formato::Html && T.F != Formato::Markdown) return T.Texto;
     std::vector<std::string> omitidos;
-    std::string s = T.F == Formato::Html ? HtmlParaTexto(T.Texto, omitidos)
-                                         : MarkdownParaTexto(T.Texto, omitidos);
-    if (s != T.Texto) {
+    bool formatado = false;
+    std::string s = T.F == Formato::Html ? HtmlParaTexto(T.Texto, omitidos, &formatado)
+                                         : MarkdownParaTexto(T.Texto, omitidos, &formatado);
+    if (formatado) {
       Anotar(Linha,
              Onde + ": a formatação " + (T.F == Formato::Html ? "HTML" : "Markdown") +
                  " ficou de fora (texto simples)",

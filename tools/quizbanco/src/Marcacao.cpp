@@ -24,6 +24,7 @@ const std::set<std::string_view> kBlocos = {
     "tr",      "table",   "caption", "pre",     "hr",     "form",       "blockquote",
     "section", "article", "header",  "footer",  "figure", "figcaption", "address",
     "aside",   "nav",     "main",    "details", "summary"};
+const std::set<std::string_view> kSimples = {"html", "body", "p", "br", "div", "span"};
 const std::set<std::string_view> kCelulas = {"td", "th"};
 const std::set<std::string_view> kMidias = {"img",   "video", "audio", "iframe", "object",
                                             "embed", "svg",   "math",  "canvas", "picture"};
@@ -53,6 +54,8 @@ class TextoVisivel {
     }
   }
 
+  bool Formatado() const { return formatado_; }
+
   std::string Final() {
     while (!saida_.empty() && (saida_.back() == '\n' || saida_.back() == ' ')) saida_.pop_back();
     return saida_;
@@ -61,6 +64,8 @@ class TextoVisivel {
  private:
   void Elemento(xmlNode* N, bool Pre) {
     std::string nome = reinterpret_cast<const char*>(N->name);
+    if (!kSimples.contains(nome) || ((nome == "div" || nome == "span") && N->properties))
+      formatado_ = true;
     if (nome == "br") {
       Quebra();
       return;
@@ -121,11 +126,13 @@ class TextoVisivel {
 
   std::string saida_;
   std::vector<std::string>& omitidos_;
+  bool formatado_ = false;
 };
 
 }  // namespace
 
-std::string HtmlParaTexto(std::string_view Html, std::vector<std::string>& Omitidos) {
+std::string HtmlParaTexto(std::string_view Html, std::vector<std::string>& Omitidos,
+                          bool* Formatado) {
   std::string fonte = "<html><body>" + std::string(Html) + "</body></html>";
   std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)> doc(
       htmlReadMemory(fonte.data(), static_cast<int>(fonte.size()), nullptr, "UTF-8",
@@ -134,16 +141,18 @@ std::string HtmlParaTexto(std::string_view Html, std::vector<std::string>& Omiti
   if (!doc) return std::string(Html);
   TextoVisivel t(Omitidos);
   t.Percorrer(xmlDocGetRootElement(doc.get()), false);
+  if (Formatado) *Formatado = t.Formatado();
   std::string s = t.Final();
   std::size_t inicio = s.find_first_not_of(" \n");
   return inicio == std::string::npos ? std::string() : s.substr(inicio);
 }
 
-std::string MarkdownParaTexto(std::string_view Markdown, std::vector<std::string>& Omitidos) {
+std::string MarkdownParaTexto(std::string_view Markdown, std::vector<std::string>& Omitidos,
+                              bool* Formatado) {
   std::unique_ptr<char, decltype(&std::free)> html(
       cmark_markdown_to_html(Markdown.data(), Markdown.size(), CMARK_OPT_DEFAULT), &std::free);
   if (!html) return std::string(Markdown);
-  return HtmlParaTexto(html.get(), Omitidos);
+  return HtmlParaTexto(html.get(), Omitidos, Formatado);
 }
 
 }  // namespace quizbanco

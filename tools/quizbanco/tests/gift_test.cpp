@@ -203,9 +203,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "Rever\xC2\xA0hidrografia",
                  "1: a pergunta: a formatação HTML ficou de fora (texto simples)\n"
                  "1: a pergunta: imagem \"rio.png\" (Rio) ficou de fora\n"
-                 "1: a sugestão: a formatação HTML ficou de fora (texto simples)\n"
-                 "1: a resposta A: a formatação HTML ficou de fora (texto simples)\n"
-                 "1: a resposta C: a formatação HTML ficou de fora (texto simples)\n"},
+                 "1: a resposta A: a formatação HTML ficou de fora (texto simples)\n"},
         CasoGift{"Markdown",
                  "[markdown]Qual é o **maior** oceano?\\n\\nVeja o [atlas](http://x). {=Pacífico "
                  "~Atlântico ~Índico ~Ártico}",

@@ -74,14 +74,14 @@ TEST_P(RoundTripTest, ExportThenImportGivesTheSameRows) {
   EXPECT_EQ(r.Saida, LerArquivo(arquivo));
 }
 
-INSTANTIATE_TEST_SUITE_P(Formas, RoundTripTest,
-                         ::testing::Values(CasoIda{"kestrova", "tsv", 7},
-                                           CasoIda{"kestrova", "gift", 4},
-                                           CasoIda{"orlisk", "tsv", 4},
-                                           CasoIda{"orlisk", "gift", 7}),
-                         [](const ::testing::TestParamInfo<CasoIda>& I) {
-                           return std::string(I.param.Perfil) + "_" + I.param.Formato;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Formas, RoundTripTest,
+    ::testing::Values(CasoIda{"kestrova", "tsv", 7}, CasoIda{"kestrova", "gift", 4},
+                      CasoIda{"orlisk", "tsv", 4}, CasoIda{"orlisk", "gift", 7},
+                      CasoIda{"kestrova", "xml", 7}, CasoIda{"orlisk", "xml", 4}),
+    [](const ::testing::TestParamInfo<CasoIda>& I) {
+      return std::string(I.param.Perfil) + "_" + I.param.Formato;
+    });
 
 TEST(RoundTripTest, SampleTextBanksComeBackByteForByte) {
   for (const Perfil& p : Perfis()) {
@@ -223,6 +223,63 @@ INSTANTIATE_TEST_SUITE_P(
                    "1252 (Windows ocidental)\n"
                    "Importação cancelada (2 problemas); nenhuma tabela foi gravada.\n"}),
     [](const ::testing::TestParamInfo<CasoRecusa>& I) { return std::string(I.param.Nome); });
+
+struct CasoArquivoRuim {
+  const char* Nome;
+  const char* Arquivo;
+  std::string Texto;
+};
+
+void PrintTo(const CasoArquivoRuim& C, std::ostream* Os) { *Os << C.Nome; }
+
+class RefusedFileTest : public ::testing::TestWithParam<CasoArquivoRuim> {};
+
+// A file of any form that import refuses leaves a bank that is there as it
+// was, even with --substituir.
+TEST_P(RefusedFileTest, LeavesTheTablesUnchanged) {
+  const Perfil& p = Orlisk();
+  Pasta pasta;
+  GravarArquivo(pasta / "bom.tsv", EscreverTsv(p, BancoCorreto(p)));
+  ASSERT_EQ(Rodar({"importar", "--perfil", "orlisk", pasta / "bom.tsv", pasta / "banco"}).Status,
+            0);
+  std::string antes1 = LerArquivo(pasta / "banco/Orlisk1.DB");
+  std::string antes2 = LerArquivo(pasta / "banco/Orlisk2.db");
+  GravarArquivo(pasta / GetParam().Arquivo, GetParam().Texto);
+  Resultado r = Rodar({"importar", "--perfil", "orlisk", "--substituir", pasta / GetParam().Arquivo,
+                       pasta / "banco"});
+  EXPECT_EQ(r.Status, 1);
+  EXPECT_TRUE(r.Erros.ends_with("; nenhuma tabela foi gravada.\n")) << r.Erros;
+  EXPECT_EQ(LerArquivo(pasta / "banco/Orlisk1.DB"), antes1);
+  EXPECT_EQ(LerArquivo(pasta / "banco/Orlisk2.db"), antes2);
+  EXPECT_EQ(std::distance(fs::directory_iterator(pasta / "banco"), fs::directory_iterator()), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formas, RefusedFileTest,
+    ::testing::Values(CasoArquivoRuim{"TsvHeader", "b.tsv", "Controle\tPergunta\n1\tP\n"},
+                      CasoArquivoRuim{"GiftThreeAnswers", "b.gift", "::Q1:: P {=a ~b ~c}\n"},
+                      CasoArquivoRuim{"AikenWithoutAnswer", "b.aiken", "P\nA) a\nB) b\n"},
+                      CasoArquivoRuim{"XmlMalformed", "b.xml", "<quiz><question>\n"},
+                      CasoArquivoRuim{"XmlOnlySkippedQuestions", "b.xml",
+                                      "<quiz><question type=\"essay\"/></quiz>\n"}),
+    [](const ::testing::TestParamInfo<CasoArquivoRuim>& I) { return std::string(I.param.Nome); });
+
+TEST(ImportTest, SaysWhatWasLeftOutPerLineAndInASummary) {
+  const Perfil& p = Orlisk();
+  std::string gift = EscreverGift(p, BancoCorreto(p)).Texto;
+  gift.replace(gift.find("::Q1::"), 6, "::Capitais::");
+  gift.replace(gift.find("=1 A"), 4, "=1 A#Isso!");
+  Pasta pasta;
+  GravarArquivo(pasta / "b.gift", gift);
+  Resultado r = Rodar({"importar", "--perfil", "orlisk", pasta / "b.gift", pasta / "banco"});
+  ASSERT_EQ(r.Status, 0) << r.Erros;
+  EXPECT_EQ(r.Saida, (pasta / "b.gift") +
+                         ", linha 3: o comentário da resposta A (\"Isso!\") ficou de fora\n" +
+                         (pasta / "b.gift") + ", linha 3: o nome \"Capitais\" ficou de fora\n" +
+                         "Ficaram de fora: 1 comentário de resposta, 1 nome de questão.\n" +
+                         (pasta / "banco/Orlisk1.DB") + ", " + (pasta / "banco/Orlisk2.db") +
+                         ": 20 questões importadas (Paradox 7.x).\n");
+}
 
 TEST(ImportTest, FormatErrorNamesTheLine) {
   Pasta pasta;
@@ -384,7 +441,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasoUso{{"importar", "--perfil", "orlisk", "--versao", "5", "a", "b"},
                 "versão \"5\" não suportada; use 4 ou 7"},
         CasoUso{{"exportar", "--perfil", "orlisk", "--formato", "csv", "a", "b"},
-                "formato desconhecido \"csv\"; use tsv, gift ou aiken"},
+                "formato desconhecido \"csv\"; use tsv, gift, aiken ou xml"},
         CasoUso{{"importar", "--perfil"}, "falta o valor de --perfil"}));
 
 TEST(UsageTest, HelpListsTheCommandsAndTheirOldNames) {
