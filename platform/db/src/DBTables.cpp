@@ -2,8 +2,6 @@
 #include "vcl/DBTables.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 
 #include "paradox/Error.h"
 #include "paradox/Reader.h"
@@ -21,40 +19,6 @@ std::string Quoted(const std::string& Text) { return "\"" + Text + "\""; }
 bool IsIntegerType(paradox::FieldType Type) {
   return Type == paradox::FieldType::Short || Type == paradox::FieldType::Long ||
          Type == paradox::FieldType::AutoIncrement;
-}
-
-std::string DamageText(const paradox::Error& Error) {
-  std::string text = Error.reason();
-  if (Error.offset() >= 0) text += " (posição " + std::to_string(Error.offset()) + ")";
-  return text;
-}
-
-// The paradox library's failure as a message for the user.
-[[noreturn]] void ThrowOpenError(const std::string& Name) {
-  const std::string table = Quoted(Name);
-  try {
-    throw;
-  } catch (const paradox::IoError&) {
-    std::error_code ec;
-    if (!std::filesystem::exists(Name, ec)) {
-      throw EDatabaseError("Não foi possível abrir a tabela " + table +
-                           ": o arquivo não existe na pasta atual.");
-    }
-    throw EDatabaseError("Não foi possível abrir a tabela " + table +
-                         ": o arquivo não pode ser lido.");
-  } catch (const paradox::EncryptedError&) {
-    throw EDatabaseError("A tabela " + table + " é protegida por senha.");
-  } catch (const paradox::UnsupportedError& e) {
-    const std::string& reason = e.reason();
-    if (reason.rfind("code page ", 0) == 0) {
-      const std::string number = reason.substr(10, reason.find(' ', 10) - 10);
-      throw EDatabaseError("A tabela " + table + " usa a página de código " + number +
-                           ", que não é suportada.");
-    }
-    throw EDatabaseError("A tabela " + table + " tem um formato não suportado: " + DamageText(e));
-  } catch (const paradox::Error& e) {
-    throw EDatabaseError("A tabela " + table + " está danificada: " + DamageText(e));
-  }
 }
 
 }  // namespace
@@ -161,20 +125,20 @@ void TTable::SetActive(bool Value) {
     throw EDatabaseError(
         "Não foi possível abrir a tabela: o nome do arquivo (TableName) está vazio.");
   }
-  std::unique_ptr<Rows> rows;
   try {
-    rows.reset(new Rows{paradox::Table::Open(table_name_)});
-  } catch (const paradox::Error&) {
-    ThrowOpenError(table_name_);
-  }
-  rows_ = std::move(rows);
-  try {
+    rows_.reset(new Rows{paradox::Table::Open(table_name_)});
     for (TField* field : fields_) Bind(field);
   } catch (...) {
     rows_.reset();
     row_count_ = 0;
     for (TField* field : fields_) field->column_ = -1;
-    throw;
+    try {
+      throw;
+    } catch (const EDatabaseError&) {
+      throw;
+    } catch (const std::exception& error) {
+      throw EDatabaseError(TableErrorMessage(table_name_, error));
+    }
   }
   row_count_ = rows_->Data.RowCount();
   position_ = 0;

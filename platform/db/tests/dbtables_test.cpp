@@ -1,7 +1,10 @@
 // TTable and its column bindings on tables written into a scratch current directory.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <new>
+#include <system_error>
 #include <memory>
 #include <string>
 #include <vector>
@@ -208,26 +211,120 @@ TEST_F(TableTest, DirectoryInsteadOfFileCannotBeRead) {
   fs::create_directory("Kestrova1.db");
   TTable* table = QuestionTable("Kestrova1.db");
   EXPECT_DATABASE_ERROR(table->SetActive(true),
-                        "Não foi possível abrir a tabela \"Kestrova1.db\": o arquivo não pode "
-                        "ser lido.");
+                        "Não foi possível abrir a tabela \"Kestrova1.db\": o nome é de uma pasta "
+                        "ou de um dispositivo, não de um arquivo.");
 }
 
-TEST_F(TableTest, DamagedFileNamesTheReadersReasonAndPosition) {
+TEST_F(TableTest, LinkLoopExistsButCannotBeRead) {
+  fs::create_symlink("Kestrova1.db", "Kestrova1.db");
+  EXPECT_DATABASE_ERROR(QuestionTable("Kestrova1.db")->SetActive(true),
+                        "Não foi possível abrir a tabela \"Kestrova1.db\": o arquivo existe, mas "
+                        "não pode ser lido: é um link simbólico que leva de volta a si mesmo.");
+}
+
+TEST_F(TableTest, DamagedFileIsToldInPortugueseWithTheReadersReasonBelow) {
   paradox::WriteTable("Kestrova1.db", kQuestionFields, {QuestionRow(1, "Q")});
   std::string bytes = folder_.Read("Kestrova1.db");
   bytes.resize(bytes.size() - 1500);  // cuts the only block short of its record
   folder_.Write("Kestrova1.db", bytes);
-  std::string reason;
+  EXPECT_DATABASE_ERROR(QuestionTable("Kestrova1.db")->SetActive(true),
+                        "A tabela \"Kestrova1.db\" está danificada: o arquivo termina antes do "
+                        "bloco 1 (parece ter sido cortado).\nDetalhe técnico: block 1 ends past "
+                        "the end of the file (offset " +
+                            std::to_string(bytes.size()) + ").");
+}
+
+// A fault patched into a good question table and the first line of what the
+// user reads; the second line is the reader's own reason.
+struct DamageCase {
+  const char* label;
+  void (*patch)(std::string& bytes);
+  const char* sentence;
+};
+
+class DamageTest : public TableTest, public testing::WithParamInterface<DamageCase> {};
+
+TEST_P(DamageTest, SaysWhatIsWrongInPortugueseThenTheTechnicalDetail) {
+  std::vector<std::vector<Value>> rows;
+  for (int n = 1; n <= 20; ++n) rows.push_back(QuestionRow(n, "Pergunta"));
+  paradox::WriteOptions small;
+  small.BlockSizeKiB = 1;  // one question of 771 bytes per block
+  paradox::WriteTable("Orlisk1.DB", kQuestionFields, rows, small);
+  std::string bytes = folder_.Read("Orlisk1.DB");
+  GetParam().patch(bytes);
+  folder_.Write("Orlisk1.DB", bytes);
   try {
-    paradox::Table::Open("Kestrova1.db");
-  } catch (const paradox::Error& e) {
-    ASSERT_GE(e.offset(), 0);
-    reason = e.reason() + " (posição " + std::to_string(e.offset()) + ")";
+    QuestionTable("Orlisk1.DB")->SetActive(true);
+    FAIL() << "the damaged table opened";
+  } catch (const EDatabaseError& e) {
+    const std::string message = e.Message();
+    const std::size_t end = message.find('\n');
+    EXPECT_EQ(message.substr(0, end), std::string(GetParam().sentence));
+    ASSERT_NE(end, std::string::npos) << message;
+    EXPECT_TRUE(message.substr(end + 1).starts_with("Detalhe técnico: ")) << message;
   }
-  ASSERT_FALSE(reason.empty()) << "the reader accepted a cut file";
-  TTable* table = QuestionTable("Kestrova1.db");
-  EXPECT_DATABASE_ERROR(table->SetActive(true),
-                        "A tabela \"Kestrova1.db\" está danificada: " + reason);
+}
+
+constexpr std::size_t kFirstBlock = 2048;  // header of one 2 KiB unit
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, DamageTest,
+    testing::Values(
+        DamageCase{"RecordSizeZero", [](std::string& b) { b[0] = b[1] = 0; },
+                   "A tabela \"Orlisk1.DB\" está danificada: o tamanho do registro no cabeçalho "
+                   "é 0."},
+        DamageCase{"ChainLoops", [](std::string& b) { b[kFirstBlock + 1024] = 1; },
+                   "A tabela \"Orlisk1.DB\" está danificada: a sequência de blocos volta ao "
+                   "bloco 1."},
+        DamageCase{"VersionSays3xOverA7xLayout", [](std::string& b) { b[0x39] = 3; },
+                   "A tabela \"Orlisk1.DB\" está danificada: a versão que o cabeçalho indica "
+                   "(Paradox 3.x) e a disposição do cabeçalho (Paradox 4.x ou posterior) não "
+                   "combinam."},
+        DamageCase{"RecordsClaimedBeyondTheFile",
+                   [](std::string& b) {
+                     b[0x0C] = b[0x0D] = static_cast<char>(0xFF);  // 65535 blocks
+                     b[6] = static_cast<char>(0xE8);  // 1000 records
+                     b[7] = 0x03;
+                   },
+                   "A tabela \"Orlisk1.DB\" está danificada: o cabeçalho conta 1000 registros, "
+                   "mais do que cabem nos 20 blocos que o arquivo tem de fato."},
+        DamageCase{"HeaderClaimedBeyondTheFile",
+                   [](std::string& b) { b[2] = b[3] = static_cast<char>(0xFF); },
+                   "A tabela \"Orlisk1.DB\" está danificada: o arquivo termina antes do fim do "
+                   "cabeçalho (o cabeçalho declara 65535 bytes, o arquivo tem 22528)."},
+        DamageCase{"UnknownFieldType", [](std::string& b) { b[0x78] = 0x07; },
+                   "A tabela \"Orlisk1.DB\" tem um formato que este programa não lê: a coluna 1 "
+                   "é de um tipo desconhecido (0x07)."},
+        DamageCase{"IndexFile", [](std::string& b) { b[4] = 1; },
+                   "A tabela \"Orlisk1.DB\" tem um formato que este programa não lê: o arquivo "
+                   "não é uma tabela de dados, mas um arquivo auxiliar do Paradox (tipo 1), como "
+                   "um índice."}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST(TableErrorMessage, EveryReaderFaultHasAPortugueseSentence) {
+  const std::vector<std::string> values = {"Sugestao", "3", "7", "9"};
+  for (int kind = static_cast<int>(paradox::Fault::FileMissing);
+       kind <= static_cast<int>(paradox::Fault::BlobEntryOutOfRange); ++kind) {
+    const auto fault = static_cast<paradox::Fault>(kind);
+    const std::string message =
+        vcl::TableErrorMessage("Kestrova1.db", paradox::CorruptError("Kestrova1.db", fault, values,
+                                                                     "reason", 12));
+    SCOPED_TRACE(message);
+    EXPECT_NE(message.find("\"Kestrova1.db\""), std::string::npos);
+    EXPECT_EQ(message.find("não pode ser lida."), std::string::npos) << "the generic sentence";
+    EXPECT_EQ(message.find('?'), std::string::npos) << "a value the sentence lacks";
+  }
+}
+
+TEST(TableErrorMessage, AnyOtherFailureNamesTheFileInPortuguese) {
+  EXPECT_EQ(vcl::TableErrorMessage("Orlisk2.db", std::bad_alloc()),
+            "Não foi possível abrir a tabela \"Orlisk2.db\": não há memória suficiente.");
+  EXPECT_EQ(vcl::TableErrorMessage(
+                "Orlisk2.db", fs::filesystem_error("status", std::make_error_code(std::errc::io_error))),
+            "Não foi possível abrir a tabela \"Orlisk2.db\": erro inesperado.\nDetalhe técnico: " +
+                std::string(fs::filesystem_error("status", std::make_error_code(std::errc::io_error))
+                                .what()) +
+                ".");
 }
 
 TEST_F(TableTest, PasswordAndUnsupportedCodePageAreNamed) {

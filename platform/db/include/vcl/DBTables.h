@@ -2,12 +2,17 @@
 // TIntegerField and TStringField, as a form's layout declares them.
 #pragma once
 
+#include <exception>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "vcl/Classes.h"
 #include "vcl/SysUtils.h"
+
+namespace paradox {
+class Error;
+}
 
 namespace vcl {
 
@@ -20,6 +25,18 @@ class EDatabaseError : public Exception {
  public:
   using Exception::Exception;
 };
+
+// The user's message for a table file that the reader refused. Every
+// message has the same shape: a Portuguese sentence that names the file and
+// says what is wrong in plain words; then, when the fault lies inside the
+// file or the system gave its own reason, a second line "Detalhe técnico:"
+// with the reader's English reason and the byte offset, for whoever repairs
+// the file. TableName is the name as the user gave it.
+std::string TableErrorMessage(const std::string& TableName, const paradox::Error& Error);
+// The same for any exception met while opening a table: the reader's errors
+// as above; out of memory and anything else as a Portuguese sentence naming
+// the file.
+std::string TableErrorMessage(const std::string& TableName, const std::exception& Error);
 
 // A column binding: reads one column of its table's current row. Declared in
 // the layout inside its table; FieldName names the column.
