@@ -14,6 +14,7 @@
 #include "quizbanco/Arquivos.h"
 #include "quizbanco/Banco.h"
 #include "quizbanco/Gift.h"
+#include "quizbanco/Janela.h"
 #include "quizbanco/MoodleXml.h"
 #include "quizbanco/Perfil.h"
 #include "quizbanco/Tsv.h"
@@ -32,6 +33,9 @@ const char kAjuda[] =
     "      Confere as duas tabelas do banco e lista cada problema que faria o\n"
     "      questionário mostrar algo errado, com a tabela, a linha e a coluna.\n"
     "      Saída 0: banco correto; 1: há problemas; 2: o banco não pode ser lido.\n"
+    "      Avisa também, sem mudar a saída, dos textos que não cabem no seu lugar\n"
+    "      na janela (medidos com a letra MS Sans Serif 8 a 96 DPI) e dos\n"
+    "      caracteres que a janela não mostraria como estão.\n"
     "\n"
     "  quizbanco exportar --perfil PERFIL [--formato FORMATO]\n"
     "                    (PASTA | ARQUIVO1 ARQUIVO2) SAIDA\n"
@@ -224,12 +228,19 @@ int Conferir(const Argumentos& A, std::ostream& Out) {
   Tabelas linhas;
   std::vector<Problema> problemas = LerEVerificar(A, n, linhas);
   Listar(problemas, Out);
+  std::vector<Problema> avisos = AvisosDaJanela(*A.P, linhas);
+  for (const Problema& X : avisos) Out << "aviso: " << X.Descricao() << "\n";
+  std::string sobreAvisos = avisos.empty() ? ""
+                                           : " " + Plural(avisos.size(), "aviso", "avisos") +
+                                                 " sobre como a janela mostra os textos.";
   if (!problemas.empty()) {
-    Out << Plural(problemas.size(), "problema encontrado.", "problemas encontrados.") << "\n";
+    Out << Plural(problemas.size(), "problema encontrado.", "problemas encontrados.") << sobreAvisos
+        << "\n";
     return kProblemas;
   }
   Out << "Banco correto: " << Plural(linhas.Perguntas.size(), "questão", "questões") << ", "
-      << Plural(linhas.Alternativas.size(), "alternativa", "alternativas") << ".\n";
+      << Plural(linhas.Alternativas.size(), "alternativa", "alternativas") << "." << sobreAvisos
+      << "\n";
   return kCorreto;
 }
 

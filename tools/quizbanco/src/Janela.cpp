@@ -1,0 +1,192 @@
+// SPDX-License-Identifier: MIT
+// The room the window's layout gives each text, and the window's font.
+#include "quizbanco/Janela.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+
+#include "Layout.h"
+#include "TextoComum.h"
+#include "paradox/CodePage.h"
+#include "unicode/Utf8.h"
+#include "vcl/Layout.h"
+
+namespace quizbanco {
+namespace {
+
+using namespace texto;
+
+// Advance widths of the Windows-1252 characters, 0 without a glyph.
+constexpr int kLarguras[256] = {
+#include "LargurasJanela.inc"
+};
+
+// An option button's caption starts after its indicator: 13 pixels and a
+// gap of 4 at 96 DPI.
+constexpr int kIndicador = 17;
+constexpr int kAlturaDaLinha = 13;  // the font's cell, the layout's TextHeight
+
+const vcl::TLayoutObject* Achar(const vcl::TLayoutObject& O, std::string_view Nome) {
+  if (O.Name == Nome) return &O;
+  for (const vcl::TLayoutObject& C : O.Children)
+    if (const vcl::TLayoutObject* a = Achar(C, Nome)) return a;
+  return nullptr;
+}
+
+int Inteiro(const vcl::TLayoutObject* O, std::string_view Propriedade) {
+  for (const vcl::TLayoutProperty& P : O->Properties)
+    if (P.Name == Propriedade) return static_cast<int>(P.Value.Integer);
+  return 0;
+}
+
+struct Geometria {
+  Lugar Pergunta;
+  Lugar Alternativa;
+};
+
+// A text's place is the band from its control's top to the next control's
+// top (the group box's inner bottom, 2 pixels of frame, for the last one).
+Geometria Ler() {
+  vcl::TLayoutObject raiz = vcl::ParseLayout(gerado::kLayoutJanela, "Principal.dfm");
+  const vcl::TLayoutObject* grupo = Achar(raiz, "GB1");
+  const vcl::TLayoutObject* rotulo = Achar(raiz, "Label1");
+  const vcl::TLayoutObject* botoes[4] = {Achar(raiz, "RB1"), Achar(raiz, "RB2"), Achar(raiz, "RB3"),
+                                         Achar(raiz, "RB4")};
+  Geometria g;
+  g.Pergunta = {Inteiro(rotulo, "Width"),
+                (Inteiro(botoes[0], "Top") - Inteiro(rotulo, "Top")) / kAlturaDaLinha};
+  g.Alternativa = {Inteiro(botoes[0], "Width") - kIndicador, 1000};
+  for (int i = 0; i < 4; ++i) {
+    int fim = i < 3 ? Inteiro(botoes[i + 1], "Top") : Inteiro(grupo, "Height") - 2;
+    g.Alternativa.Largura =
+        std::min(g.Alternativa.Largura, Inteiro(botoes[i], "Width") - kIndicador);
+    g.Alternativa.Linhas =
+        std::min(g.Alternativa.Linhas, (fim - Inteiro(botoes[i], "Top")) / kAlturaDaLinha);
+  }
+  return g;
+}
+
+const Geometria& Janela() {
+  static const Geometria g = Ler();
+  return g;
+}
+
+std::string Em1252(const std::string& Utf8) {
+  std::optional<std::string> s = paradox::EncodeFromUtf8(Utf8, 1252);
+  return s ? *s : std::string();
+}
+
+// The first character the window would not show as it stands, described,
+// or "".
+std::string Estranho(const std::string& Utf8) {
+  std::size_t pos = 0;
+  while (pos < Utf8.size()) {
+    std::size_t inicio = pos;
+    std::optional<char32_t> c = unicode::NextCodePoint(Utf8, pos);
+    if (!c) return "";
+    if (*c == '\n') continue;
+    if (*c == '\t') return "uma tabulação, que a janela não mostra como espaço alinhado";
+    if (*c == '\r') return "um retorno de carro (CR), que a janela não mostra";
+    if (*c < 0x20 || *c == 0x7F) {
+      char codigo[8];
+      std::snprintf(codigo, sizeof codigo, "%04X", static_cast<unsigned>(*c));
+      return std::string("o caractere de controle U+") + codigo + ", que a janela não mostra";
+    }
+    if (*c == 0xAD) return "um hífen opcional (U+00AD), que a janela não mostra";
+    std::string um = Utf8.substr(inicio, pos - inicio);
+    std::string b = Em1252(um);
+    if (b.size() == 1 && kLarguras[static_cast<unsigned char>(b[0])] == 0)
+      return "o caractere \"" + um + "\", que a letra da janela (MS Sans Serif) não tem";
+  }
+  return "";
+}
+
+}  // namespace
+
+Lugar LugarDaPergunta() { return Janela().Pergunta; }
+Lugar LugarDaAlternativa() { return Janela().Alternativa; }
+
+int LarguraNaJanela(std::string_view Texto1252) {
+  int w = 0;
+  for (char c : Texto1252) w += kLarguras[static_cast<unsigned char>(c)];
+  return w;
+}
+
+int LinhasNaJanela(const std::string& Utf8, int Largura, std::string* Largo) {
+  const int espaco = kLarguras[static_cast<unsigned char>(' ')];
+  int linhas = 0;
+  std::string_view resto = Utf8;
+  while (true) {
+    std::size_t fim = resto.find('\n');
+    std::string_view linha = resto.substr(0, fim);
+    int ocupadas = 1;
+    int x = -1;  // no word on the line yet
+    std::size_t i = 0;
+    while (i < linha.size()) {
+      if (linha[i] == ' ') {
+        ++i;
+        continue;
+      }
+      std::size_t f = linha.find(' ', i);
+      std::string palavra(
+          linha.substr(i, f == std::string_view::npos ? std::string_view::npos : f - i));
+      int w = LarguraNaJanela(Em1252(palavra));
+      if (w > Largura && Largo && Largo->empty()) *Largo = palavra;
+      if (x >= 0 && x + espaco + w > Largura) {
+        ++ocupadas;
+        x = w;
+      } else {
+        x = x < 0 ? w : x + espaco + w;
+      }
+      i = f == std::string_view::npos ? linha.size() : f;
+    }
+    linhas += ocupadas;
+    if (fim == std::string_view::npos) break;
+    resto.remove_prefix(fim + 1);
+  }
+  return linhas;
+}
+
+std::vector<Problema> AvisosDaJanela(const Perfil& P, const Tabelas& T) {
+  std::vector<Problema> saida;
+  auto caber = [&](const std::string& Tabela, int Linha, const char* Coluna,
+                   const std::string& Texto, Lugar L) {
+    std::string largo;
+    int n = LinhasNaJanela(Texto, L.Largura, &largo);
+    if (!largo.empty()) {
+      saida.push_back({Tabela, Linha, Coluna,
+                       "na janela, a palavra \"" + largo + "\" tem " +
+                           std::to_string(LarguraNaJanela(Em1252(largo))) + " pixels e a linha, " +
+                           std::to_string(L.Largura) + ": o fim dela fica cortado"});
+    }
+    if (n > L.Linhas) {
+      saida.push_back({Tabela, Linha, Coluna,
+                       "na janela, o texto ocupa " + std::to_string(n) + " linhas e só cabem " +
+                           std::to_string(L.Linhas) + " (MS Sans Serif 8 a 96 DPI)"});
+    }
+  };
+  auto mostrar = [&](const std::string& Tabela, int Linha, const char* Coluna,
+                     const std::string& Texto) {
+    std::string e = Estranho(Texto);
+    if (!e.empty()) saida.push_back({Tabela, Linha, Coluna, "o texto tem " + e});
+  };
+  for (std::size_t i = 0; i < T.Perguntas.size(); ++i) {
+    const LinhaPergunta& L = T.Perguntas[i];
+    int linha = static_cast<int>(i) + 1;
+    caber(P.TabelaPerguntas, linha, "Pergunta", L.Pergunta, LugarDaPergunta());
+    mostrar(P.TabelaPerguntas, linha, "Pergunta", L.Pergunta);
+    mostrar(P.TabelaPerguntas, linha, "Sugestao", L.Sugestao);
+    if (P.SegundaSugestao && L.NumAlternativas == 2)
+      mostrar(P.TabelaPerguntas, linha, "Sugestao1", L.Sugestao1);
+  }
+  for (std::size_t i = 0; i < T.Alternativas.size(); ++i) {
+    const LinhaAlternativa& L = T.Alternativas[i];
+    int linha = static_cast<int>(i) + 1;
+    caber(P.TabelaAlternativas, linha, "Descricao", L.Descricao, LugarDaAlternativa());
+    mostrar(P.TabelaAlternativas, linha, "Descricao", L.Descricao);
+  }
+  return saida;
+}
+
+}  // namespace quizbanco
