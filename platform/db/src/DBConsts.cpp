@@ -114,8 +114,8 @@ TSentence Describe(const paradox::Error& E) {
               true};
     case Fault::RecordsBeyondFile:
       return {TOpening::Damaged,
-              "o cabeçalho conta " + v(0) + " registros, mais do que cabem nos " + v(1) +
-                  " blocos que o arquivo tem de fato",
+              "o cabeçalho conta " + v(0) + " registros, mas o arquivo só tem lugar para " +
+                  v(1),
               true};
     case Fault::NoFirstBlock:
       return {TOpening::Damaged,
@@ -149,7 +149,7 @@ TSentence Describe(const paradox::Error& E) {
               true};
     case Fault::ChainRecordCount:
       return {TOpening::Damaged,
-              "os blocos guardam " + v(0) + " registros, mas o cabeçalho conta " + v(1), true};
+              "o cabeçalho conta " + v(1) + " registros, mas os blocos guardam " + v(0), true};
     case Fault::BlobFileMissing:
       return {TOpening::BlobUnreadable, "o arquivo " + Quoted(v(2)) + " não existe", false};
     case Fault::BlobLongerThanLeader:

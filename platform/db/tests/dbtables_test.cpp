@@ -287,7 +287,7 @@ INSTANTIATE_TEST_SUITE_P(
                      b[7] = 0x03;
                    },
                    "A tabela \"Orlisk1.DB\" está danificada: o cabeçalho conta 1000 registros, "
-                   "mais do que cabem nos 20 blocos que o arquivo tem de fato."},
+                   "mas o arquivo só tem lugar para 20."},
         DamageCase{"HeaderClaimedBeyondTheFile",
                    [](std::string& b) { b[2] = b[3] = static_cast<char>(0xFF); },
                    "A tabela \"Orlisk1.DB\" está danificada: o arquivo termina antes do fim do "

@@ -384,7 +384,8 @@ void Table::ReadBlockChain() {
   // Blocks the file really holds, a last one cut short counted whole.
   const std::uint64_t RealBlocks = (FileSize - HeaderEnd + BlockSize - 1) / BlockSize;
   if (record_count_ > RealBlocks * PerBlock)
-    Fail<TruncatedError>(path_, Fault::RecordsBeyondFile, {N(record_count_), N(RealBlocks)},
+    Fail<TruncatedError>(path_, Fault::RecordsBeyondFile,
+                         {N(record_count_), N(RealBlocks * PerBlock)},
                          "record count " + N(record_count_) + " needs more blocks than the " +
                              N(RealBlocks) + " the file holds",
                          6);
@@ -626,6 +627,13 @@ std::string Table::ReadBlob(std::size_t Row, int Field) const {
                              " where a single-blob block (type 2) was expected",
                          BlockOffset);
     const std::uint32_t Stored = Le32(M + 3);
+    const std::uint64_t Capacity = std::uint64_t{Le16(M + 1)} * 4096;
+    if (9 + std::uint64_t{Stored} > Capacity)
+      Fail<CorruptError>(blob_path_, Fault::BlobLengthMismatch,
+                         {F.Name, RowText, N(Stored), N(Length)},
+                         What + ": blob block of " + N(Capacity) + " bytes cannot hold " +
+                             N(Stored) + " bytes",
+                         BlockOffset);
     if (Stored != Length)
       Fail<CorruptError>(blob_path_, Fault::BlobLengthMismatch,
                          {F.Name, RowText, N(Stored), N(Length)},

@@ -44,7 +44,7 @@ enum class Fault {
   NamesPastHeader,         // none
   RecordLargerThanBlock,   // record size, block size
   TooManyRecords,          // records, blocks
-  RecordsBeyondFile,       // records, blocks the file holds
+  RecordsBeyondFile,       // records, records the file's blocks can hold
   NoFirstBlock,            // records
 
   // The block chain (CorruptError, TruncatedError).
