@@ -59,12 +59,12 @@ std::string RecusaDoPrograma(const std::string& Caminho, const Ligacoes& Colunas
 paradox::Table Abrir(const std::string& Caminho) {
   try {
     return paradox::Table::Open(Caminho);
-  } catch (const paradox::IoError&) {
-    std::error_code ec;
-    throw ErroArquivo(Caminho + (fs::exists(Caminho, ec) ? ": o arquivo não pode ser lido"
-                                                         : ": o arquivo não existe"));
+  } catch (const paradox::IoError& e) {
+    throw ErroArquivo(Caminho + (e.fault() == paradox::Fault::FileMissing
+                                     ? ": o arquivo não existe"
+                                     : ": o arquivo não pode ser lido"));
   } catch (const paradox::Error& e) {
-    throw ErroArquivo(Caminho + ": não é uma tabela Paradox que se possa ler (" + e.what() + ")");
+    throw ErroArquivo(vcl::TableErrorMessage(Caminho, e));
   }
 }
 

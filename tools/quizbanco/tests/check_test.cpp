@@ -246,8 +246,9 @@ TEST(CheckUnreadableTest, MissingOrDamagedTablesExitWithTwo) {
   GravarArquivo(pasta / "Orlisk2.db", "isto não é uma tabela");
   r = Rodar({"conferir", "--perfil", "orlisk", pasta.Caminho().string()});
   EXPECT_EQ(r.Status, 2);
-  EXPECT_TRUE(
-      r.Erros.starts_with((pasta / "Orlisk2.db") + ": não é uma tabela Paradox que se possa ler ("))
+  EXPECT_TRUE(r.Erros.starts_with("A tabela \"" + (pasta / "Orlisk2.db") +
+                                  "\" está danificada: o arquivo tem só 23 bytes, pouco para o "
+                                  "cabeçalho de uma tabela.\nDetalhe técnico: file of 23 bytes"))
       << r.Erros;
   EXPECT_EQ(r.Saida, "");
 }
