@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Runs a quiz program as a user would: as its own process on a virtual X
 # display, in a folder that holds its bank, answered to the end from the
-# keyboard alone. Passes when the program exits with status 0 and the bank
-# files are unchanged.
+# keyboard alone. Passes when the window shows its icon, the program exits
+# with status 0 and the bank files are unchanged.
 #
 # Usage: quiz_keyboard.sh PROGRAM BANK_FOLDER
 set -euo pipefail
@@ -34,6 +34,12 @@ window=$(timeout 20 xdotool search --sync --onlyvisible --name 'Questionário') 
   exit 1
 }
 window=${window%%$'\n'*}
+# The window's icon is MAINICON's 32 x 32 image.
+icon=$(xprop -id "$window" _NET_WM_ICON 2>&1 | head -c 200)
+case $icon in
+  *"Icon (32 x 32)"* | *"_NET_WM_ICON(CARDINAL) = 32, 32,"*) ;;
+  *) echo "the window has no 32 x 32 icon: ${icon:0:80}" >&2; exit 1 ;;
+esac
 xdotool windowfocus --sync "$window"
 sleep 0.5
 

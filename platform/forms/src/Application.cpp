@@ -2,6 +2,13 @@
 // the main window, the event loop and the error box.
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFile>
+#include <QIcon>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "Internal.h"
 #include "Look.h"
@@ -30,6 +37,50 @@ class TQtApplication : public QApplication {
 
 const QCoreApplication* g_cleanup_registered_for = nullptr;
 
+const char* const kIconResource = ":/MAINICON";
+
+// While the Qt application starts: Qt's messages wait here, and a fatal one
+// (no platform plugin could start: there is no display) ends the program
+// with one line of ours instead of Qt's abort.
+QtMessageHandler g_previous_handler = nullptr;
+std::vector<std::pair<QtMsgType, QString>>* g_start_messages = nullptr;
+
+std::string ProgramName() {
+  const std::string path = g_argv[0] != nullptr ? g_argv[0] : "";
+  const std::size_t slash = path.find_last_of("/\\");
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+void StartMessageHandler(QtMsgType Type, const QMessageLogContext&, const QString& Message) {
+  if (Type != QtFatalMsg) {
+    g_start_messages->emplace_back(Type, Message);
+    return;
+  }
+  const std::string program = ProgramName();
+  const char* display = std::getenv("DISPLAY");
+  const std::string where = display != nullptr && *display != '\0'
+                                ? std::string("a tela ") + display + " não pôde ser aberta"
+                                : std::string("não há tela (DISPLAY não está definido)");
+  const std::string line = program + ": é preciso uma sessão gráfica para abrir a janela, e " +
+                           where + ". Para experimentar sem tela: xvfb-run -a " +
+                           (g_argv[0] != nullptr ? g_argv[0] : program) + "\n";
+  std::fputs(line.c_str(), stderr);
+  std::fflush(stderr);
+  std::_Exit(1);
+}
+
+void CreateQtApplication() {
+  std::vector<std::pair<QtMsgType, QString>> messages;
+  g_start_messages = &messages;
+  g_previous_handler = qInstallMessageHandler(StartMessageHandler);
+  new TQtApplication(g_argc, g_argv);
+  qInstallMessageHandler(g_previous_handler);
+  g_start_messages = nullptr;
+  for (const auto& [type, message] : messages) {
+    g_previous_handler(type, QMessageLogContext(), message);
+  }
+}
+
 }  // namespace
 
 TApplication* Application = new TApplication(nullptr);
@@ -51,11 +102,14 @@ TApplication::~TApplication() = default;
 
 void TApplication::Initialize() {
   if (QCoreApplication::instance() == nullptr) {
-    new TQtApplication(g_argc, g_argv);
+    CreateQtApplication();
     owns_qt_application_ = true;
   }
   QApplication::setQuitOnLastWindowClosed(false);
   look::ApplyClassicLook();
+  // The program's icon resource, as the classic platform names it, is the
+  // icon of its windows too.
+  if (QFile::exists(kIconResource)) QApplication::setWindowIcon(QIcon(kIconResource));
   EnsureInitialized();
 }
 

@@ -193,7 +193,8 @@ class TApplication : public TComponent {
   std::string ClassName() const override { return "TApplication"; }
 
   // Creates the Qt application when none exists yet and sets the classic
-  // style, palette and font.
+  // style, palette and font, and the windows' icon from the program's
+  // resource MAINICON (the Qt resource ":/MAINICON") when it has one.
   void Initialize();
 
   // Creates a form of class F owned by the application (new F(this)) and
