@@ -27,6 +27,14 @@ if [ "$known" -eq 0 ]; then
   exit 2
 fi
 
+# The program opens a window: without a graphical session there is nothing
+# to show it on (the program itself says the same when it gets that far).
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+  echo "run.sh: é preciso uma sessão gráfica para abrir a janela do $program, e não há tela" \
+       "(DISPLAY não está definido). Para experimentar sem tela: xvfb-run -a $0 $program" >&2
+  exit 1
+fi
+
 ensure_packages
 build="$project_root/build/release"
 configure_and_build "$build"

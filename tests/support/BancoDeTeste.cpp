@@ -37,6 +37,19 @@ std::vector<Questao> BancoCompleto(int MaiorQuestao) {
   return Banco;
 }
 
+std::vector<Questao> BancoComEComercial(int MaiorQuestao) {
+  std::vector<Questao> Banco = BancoCompleto(MaiorQuestao);
+  const char* const Textos[] = {"&Processo ", "&Anterior ", "&Resultado ", "&Finalizar "};
+  for (Questao& Q : Banco) {
+    const std::string n = std::to_string(Q.Controle);
+    Q.Pergunta = "P&D " + n + ": && ou & ?";
+    for (std::size_t k = 0; k < Q.Alternativas.size() && k < 4; ++k) {
+      Q.Alternativas[k].second = Textos[k] + n;
+    }
+  }
+  return Banco;
+}
+
 namespace {
 
 // The Paradox field of a schema column: a short integer for an integer, an

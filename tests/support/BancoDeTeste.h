@@ -29,6 +29,11 @@ struct Questao {
 // suggestion "Outra sugestão n" with NumAlternativas 2 (otherwise 0).
 std::vector<Questao> BancoCompleto(int MaiorQuestao);
 
+// BancoCompleto with "&" before the letters of every key of the window:
+// question n reads "P&D n: && ou & ?", its alternatives "&Processo n",
+// "&Anterior n", "&Resultado n" and "&Finalizar n".
+std::vector<Questao> BancoComEComercial(int MaiorQuestao);
+
 // The correct letter of question n in BancoCompleto: "A" to "D" in turn.
 std::string CorretaDe(int Numero);
 

@@ -75,18 +75,6 @@ std::vector<Questao> BancoDeTextosLongos() {
   return Banco;
 }
 
-// "&" before the letters of every key of the window, in every text.
-std::vector<Questao> BancoComEComercial() {
-  std::vector<Questao> Banco = BancoCompleto(perfil::MaiorQuestao);
-  const char* const Textos[] = {"&Processo", "&Anterior", "&Resultado", "&Finalizar"};
-  for (Questao& Q : Banco) {
-    const std::string n = std::to_string(Q.Controle);
-    Q.Pergunta = "P&D " + n + ": && ou & ?";
-    for (int k = 0; k < 4; ++k) Q.Alternativas[k].second = Textos[k] + (" " + n);
-  }
-  return Banco;
-}
-
 // Suggestions of every wrong answer, all different, two per question where
 // the profile has the second: the longest report.
 std::vector<Questao> BancoDoMaiorRelatorio() {
@@ -169,7 +157,7 @@ class TextosTest : public QObject {
   // Shown as they stand, and Alt+P, Alt+A, Alt+R and Alt+F work on.
   void ampersandsInBankTextsAreShownAndTheKeysWork() {
     Cenario C;
-    C.Banco(BancoComEComercial());
+    C.Banco(BancoComEComercial(perfil::MaiorQuestao));
     TFPrincipal& J = C.Abre();
     QWidget* Janela = J.Widget();
     Janela->activateWindow();
