@@ -9,8 +9,10 @@ the bus; on each of the ten questions checks the names a screen reader reads
 (question label, four options, the two buttons) against the bank, which
 PXDUMP prints; ticks an option and presses the main button through AT-SPI
 actions; goes back once and checks the earlier answer is still ticked; on the
-report checks the memo's text line by line; presses "Finalizar" and checks
-that the program ends with status 0. Prints what the screen reader gets.
+report checks the memo's text line by line, its name (the group box's
+caption) and that no question or option is reachable behind it; presses
+"Finalizar" and checks that the program ends with status 0. Prints what the
+screen reader gets.
 
 Exit status: 0 passed, 1 failed (the reason on stderr), 77 when the AT-SPI
 client library is missing.
@@ -39,6 +41,7 @@ warnings.simplefilter("ignore", DeprecationWarning)
 QUESTOES = 10
 LETRAS = "ABCD"
 PRAZO = 20.0  # seconds any awaited change may take
+CAPTION_DO_RELATORIO = "Resultado obtido na resolução do questionário"
 
 
 class Falha(Exception):
@@ -279,6 +282,20 @@ def confere_pergunta(janela, numero, banco, botao_principal):
     return linha
 
 
+def confere_relatorio_alcancavel(janela):
+    """On the report the memo is named by the group box's caption, and the
+    tenth question's label and options behind it are out of reach."""
+    memo = janela.memo()
+    if memo.nome != CAPTION_DO_RELATORIO:
+        raise Falha(f"the report memo is named {memo.nome!r}, not {CAPTION_DO_RELATORIO!r}")
+    if not any(n.nome.strip() == CAPTION_DO_RELATORIO for n in janela.nos if n is not memo):
+        raise Falha(f"no group box reads {CAPTION_DO_RELATORIO!r} around the report")
+    escondidos = janela.de_papel("radio button") + janela.de_papel("label")
+    if escondidos:
+        raise Falha("behind the report a screen reader still reaches "
+                    + ", ".join(f"{n.papel} {n.nome!r}" for n in escondidos))
+
+
 def executa(programa, titulo, pxdump):
     banco = Banco(pxdump)
     # Starting the bus first: Qt only joins a bus that is already there.
@@ -330,6 +347,7 @@ def executa(programa, titulo, pxdump):
         janela = espera(lambda j: j.memo().visivel and j.botao("Finalizar"), "the report", ler)
         print("after the report:")
         print(janela.descreve())
+        confere_relatorio_alcancavel(janela)
         esperado = relatorio_esperado(respondidas)
         texto = janela.memo().texto or ""
         if texto.split("\n") != esperado:
