@@ -5,7 +5,6 @@
 
 #include <cmath>
 #include <optional>
-#include <regex>
 #include <string_view>
 
 #include "TextoComum.h"
@@ -74,6 +73,25 @@ TextoFormatado ComFormato(std::string_view S, Formato Padrao) {
   }
   t.Texto = std::string(Aparar(Restaurar(S)));
   return t;
+}
+
+// The length of the weight "%n%" at the start of S, as Moodle recognises it
+// (a percent sign, minus signs, one or two digits, an optional point and
+// more digits, a percent sign), or 0.
+std::size_t Peso(std::string_view S) {
+  std::size_t i = 0;
+  auto digitos = [&](std::size_t Maximo) {
+    std::size_t n = 0;
+    while (i < S.size() && n < Maximo && S[i] >= '0' && S[i] <= '9') ++i, ++n;
+    return n;
+  };
+  if (!S.starts_with('%')) return 0;
+  ++i;
+  while (i < S.size() && S[i] == '-') ++i;
+  if (digitos(2) == 0) return 0;
+  if (i < S.size() && S[i] == '.') ++i;
+  digitos(std::string_view::npos);
+  return i < S.size() && S[i] == '%' ? i + 1 : 0;
 }
 
 // --- reading ---
@@ -277,7 +295,6 @@ class LeitorGift {
     }
     if (Aparar(partes.front()).empty()) partes.erase(partes.begin());
 
-    static const std::regex kPeso("^%-*([0-9]{1,2})\\.?([0-9]*)%");
     bool certo = true;
     int certas = 0;
     std::vector<std::string> letras;
@@ -288,7 +305,7 @@ class LeitorGift {
       if (r.starts_with('=')) {
         peso = 100;
         r.remove_prefix(1);
-      } else if (std::cmatch m; std::regex_search(r.data(), r.data() + r.size(), m, kPeso)) {
+      } else if (Peso(r) != 0) {
         std::size_t fim = r.find('%', 1);
         std::string valor(r.substr(1, fim - 1));
         peso = std::strtod(valor.c_str(), nullptr);
@@ -340,8 +357,6 @@ class LeitorGift {
 };
 
 // --- writing ---
-
-const std::regex kPareceComPeso("^%-*[0-9]{1,2}\\.?[0-9]*%");
 
 // The text escaped for GIFT on one line. A backslash is doubled only where
 // it would otherwise start an escape.
@@ -399,7 +414,7 @@ EscritaTexto EscreverGift(const Perfil& P, const std::vector<Questao>& Questoes)
       if (Q.RespostaCorreta == kLetras[k]) {
         out += "=";
       } else {
-        out += std::regex_search(a, kPareceComPeso) ? "~%0%" : "~";
+        out += Peso(a) != 0 ? "~%0%" : "~";
       }
       out += EscaparTexto(a) + "\n";
     }
