@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "Internal.h"
@@ -43,7 +42,12 @@ const char* const kIconResource = ":/MAINICON";
 // (no platform plugin could start: there is no display) ends the program
 // with one line of ours instead of Qt's abort.
 QtMessageHandler g_previous_handler = nullptr;
-std::vector<std::pair<QtMsgType, QString>>* g_start_messages = nullptr;
+struct TStartMessage {
+  QtMsgType Type;
+  std::string Category;
+  QString Text;
+};
+std::vector<TStartMessage>* g_start_messages = nullptr;
 
 std::string ProgramName() {
   const std::string path = g_argv[0] != nullptr ? g_argv[0] : "";
@@ -51,9 +55,11 @@ std::string ProgramName() {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-void StartMessageHandler(QtMsgType Type, const QMessageLogContext&, const QString& Message) {
+void StartMessageHandler(QtMsgType Type, const QMessageLogContext& Context,
+                         const QString& Message) {
   if (Type != QtFatalMsg) {
-    g_start_messages->emplace_back(Type, Message);
+    g_start_messages->push_back(
+        {Type, Context.category != nullptr ? Context.category : "", Message});
     return;
   }
   const std::string program = ProgramName();
@@ -70,14 +76,16 @@ void StartMessageHandler(QtMsgType Type, const QMessageLogContext&, const QStrin
 }
 
 void CreateQtApplication() {
-  std::vector<std::pair<QtMsgType, QString>> messages;
+  std::vector<TStartMessage> messages;
   g_start_messages = &messages;
   g_previous_handler = qInstallMessageHandler(StartMessageHandler);
   new TQtApplication(g_argc, g_argv);
   qInstallMessageHandler(g_previous_handler);
   g_start_messages = nullptr;
-  for (const auto& [type, message] : messages) {
-    g_previous_handler(type, QMessageLogContext(), message);
+  for (const TStartMessage& message : messages) {
+    g_previous_handler(message.Type,
+                       QMessageLogContext(nullptr, 0, nullptr, message.Category.c_str()),
+                       message.Text);
   }
 }
 
