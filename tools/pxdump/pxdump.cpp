@@ -7,9 +7,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "paradox/Error.h"
 #include "paradox/Reader.h"
+#include "paradox/System.h"
 
 namespace {
 
@@ -205,17 +207,20 @@ int UsageError(const std::string& Message) {
 }  // namespace
 
 int main(int Argc, char** Argv) {
+  paradox::UseUtf8Console();
+  const std::vector<std::string> Args = paradox::Utf8Arguments(Argc, Argv);
+  const std::size_t Count = Args.size();
   paradox::OpenOptions Options;
   std::optional<std::string> Path;
-  for (int I = 1; I < Argc; ++I) {
-    const std::string_view Arg = Argv[I];
+  for (std::size_t I = 0; I < Count; ++I) {
+    const std::string_view Arg = Args[I];
     if (Arg == "--help" || Arg == "-h") {
       std::cout << kUsage << '\n' << kHelp;
       return 0;
     }
     if (Arg == "--codepage") {
-      if (++I == Argc) return UsageError("--codepage needs a number");
-      const std::string_view Number = Argv[I];
+      if (++I == Count) return UsageError("--codepage needs a number");
+      const std::string_view Number = Args[I];
       int CodePage = 0;
       const auto Result = std::from_chars(Number.data(), Number.data() + Number.size(), CodePage);
       if (Result.ec != std::errc() || Result.ptr != Number.data() + Number.size())

@@ -3,8 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "paradox/System.h"
 #include "quizbanco/Comando.h"
 
 int main(int argc, char** argv) {
-  return quizbanco::Executar(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
+  paradox::UseUtf8Console();
+  return quizbanco::Executar(paradox::Utf8Arguments(argc, argv), std::cout, std::cerr);
 }

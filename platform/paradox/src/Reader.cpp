@@ -13,6 +13,7 @@
 #include "paradox/CodePage.h"
 #include "File.h"
 #include "paradox/Error.h"
+#include "paradox/System.h"
 
 namespace paradox {
 
@@ -464,7 +465,7 @@ void Table::FindBlobFile() {
   if (!HasBlobs) return;
   for (const std::string& Candidate : BlobCandidates(path_)) {
     std::error_code Ec;
-    if (std::filesystem::is_regular_file(Candidate, Ec)) {
+    if (std::filesystem::is_regular_file(FilePath(Candidate), Ec)) {
       blob_path_ = Candidate;
       return;
     }

@@ -16,6 +16,7 @@
 #include <set>
 
 #include "paradox/CodePage.h"
+#include "paradox/System.h"
 
 namespace paradox {
 namespace {
@@ -370,7 +371,7 @@ class TableWriter {
 
   // The file's name as the table was created under, in the code page, at most Limit bytes.
   std::string TableName(std::size_t Limit) const {
-    const std::string base = std::filesystem::path(path_).filename().string();
+    const std::string base = Utf8Of(FilePath(path_).filename());
     std::string name = EncodeFromUtf8(base, options_.CodePage).value_or(std::string());
     if (name.empty()) {
       for (char c : base) {
@@ -431,7 +432,9 @@ class TableWriter {
 };
 
 void WriteWhole(const std::string& Path, const Bytes& Content) {
-  const std::string temporary = Path + ".part";
+  const std::filesystem::path target = FilePath(Path);
+  const std::filesystem::path temporary = FilePath(Path + ".part");
+  std::error_code ignored;
   {
     std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
     if (!out) throw IoError(Path, "cannot create the file: " + std::string(std::strerror(errno)));
@@ -439,14 +442,17 @@ void WriteWhole(const std::string& Path, const Bytes& Content) {
               static_cast<std::streamsize>(Content.size()));
     out.close();
     if (!out) {
-      std::remove(temporary.c_str());
+      std::filesystem::remove(temporary, ignored);
       throw IoError(Path, "cannot write the file");
     }
   }
-  if (std::rename(temporary.c_str(), Path.c_str()) != 0) {
-    const std::string reason = std::strerror(errno);
-    std::remove(temporary.c_str());
-    throw IoError(Path, "cannot replace the file: " + reason);
+  // std::filesystem::rename replaces an existing file on Windows too, where
+  // std::rename refuses to.
+  std::error_code ec;
+  std::filesystem::rename(temporary, target, ec);
+  if (ec) {
+    std::filesystem::remove(temporary, ignored);
+    throw IoError(Path, "cannot replace the file: " + ec.message());
   }
 }
 

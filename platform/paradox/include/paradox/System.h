@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: MIT
+// What the library and its tools take from the operating system: file names
+// and program arguments as UTF-8 text, the same on every system.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace paradox {
+
+// The file system path named by UTF-8 text. On Windows a path made straight
+// from a std::string is read in the ANSI code page, which cannot name
+// "C:\Questionários" everywhere; this one opens by wide-character name.
+std::filesystem::path FilePath(const std::string& Utf8);
+
+// A path as UTF-8 text, the inverse of FilePath.
+std::string Utf8Of(const std::filesystem::path& Path);
+
+// The program's arguments after its name, as UTF-8. On Windows they are read
+// from the wide-character command line, since argv is in the ANSI code page.
+std::vector<std::string> Utf8Arguments(int Argc, char** Argv);
+
+// Makes the standard output and error streams carry bytes unchanged: on
+// Windows they are switched to binary mode (no "\r" before each "\n") and a
+// console shows UTF-8. Does nothing elsewhere.
+void UseUtf8Console();
+
+}  // namespace paradox
