@@ -12,6 +12,12 @@ if(QUESTIONARIO_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer
                       -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
+  # Under the sanitizers GCC 12 reports values "maybe used uninitialized"
+  # inside the standard library's own std::regex and std::function code; the
+  # plain build keeps the warning for our code.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    add_compile_options(-Wno-maybe-uninitialized)
+  endif()
 endif()
 
 if(QUESTIONARIO_FUZZ)

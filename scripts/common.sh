@@ -24,12 +24,15 @@ ensure_packages() {
   exit 1
 }
 
-jobs() { nproc 2>/dev/null || echo 2; }
+# Parallel jobs for building and testing: $JOBS, or every processor.
+jobs() { echo "${JOBS:-$(nproc 2>/dev/null || echo 2)}"; }
 
-# Configures and builds one build tree: configure_and_build DIR [cmake options...]
+# The build tree of a preset of CMakePresets.json: build/<preset>.
+build_dir() { echo "$project_root/build/$1"; }
+
+# Configures and builds the tree of one preset: configure_and_build PRESET.
+# The configure output is shown, so that a missing dependency is seen.
 configure_and_build() {
-  local dir=$1
-  shift
-  cmake -S "$project_root" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-  cmake --build "$dir" --parallel "$(jobs)"
+  local preset=$1
+  (cd "$project_root" && cmake --preset "$preset" && cmake --build --preset "$preset" --parallel "$(jobs)")
 }

@@ -36,8 +36,8 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLAT
 fi
 
 ensure_packages
-build="$project_root/build/release"
-configure_and_build "$build"
+configure_and_build release
+build=$(build_dir release)
 
 binary="$build/profiles/$program"
 bank="$build/banks/$program"

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: a plain build with warnings as
-# errors, a build with AddressSanitizer and UndefinedBehaviorSanitizer, and a
-# short libFuzzer run. Fails when any build or test fails.
+# Builds everything and runs every test, in the build trees of
+# CMakePresets.json: a plain build with warnings as errors (build/release), a
+# build with AddressSanitizer and UndefinedBehaviorSanitizer (build/sanitize),
+# and a short libFuzzer run in a clang build (build/fuzz). Fails when any
+# build or test fails; the last line sums up every tree's tests.
 # PARADOX_SAMPLES_DIR, when set, points the table reader's tests at real files.
 # FUZZ_SECONDS sets the length of each fuzzing run (60 by default).
+# JOBS sets the number of parallel build and test jobs (every processor by default).
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
@@ -17,11 +20,11 @@ status=0
 passed=0
 failed=0
 run_ctest() {
-  local dir=$1 log
+  local preset=$1 log
   shift
   log=$(mktemp)
-  echo "== tests in ${dir#$project_root/}"
-  ctest --test-dir "$dir" --output-on-failure --parallel "$(jobs)" "$@" | tee "$log" \
+  echo "== tests in build/$preset"
+  (cd "$project_root" && ctest --preset "$preset" --parallel "$(jobs)" "$@") | tee "$log" \
     || status=1
   # "100% tests passed, 0 tests failed out of 588"
   local line total bad
@@ -37,19 +40,10 @@ run_ctest() {
   rm -f "$log"
 }
 
-plain="$project_root/build/release"
-configure_and_build "$plain" -DQUESTIONARIO_WARNINGS_AS_ERRORS=ON
-run_ctest "$plain"
-
-sanitized="$project_root/build/sanitize"
-configure_and_build "$sanitized" -DQUESTIONARIO_WARNINGS_AS_ERRORS=ON -DQUESTIONARIO_SANITIZE=ON
-ASAN_OPTIONS=abort_on_error=1:detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-  run_ctest "$sanitized"
-
-fuzz="$project_root/build/fuzz"
-configure_and_build "$fuzz" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang \
-  -DQUESTIONARIO_FUZZ=ON
-run_ctest "$fuzz" -L fuzz
+for preset in release sanitize fuzz; do
+  configure_and_build "$preset"
+  run_ctest "$preset"
+done
 
 echo "summary: $passed passed, $failed failed"
 exit $status
