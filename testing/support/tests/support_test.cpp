@@ -96,7 +96,7 @@ TEST(ScratchFolder, IsFreshDistinctAndRemovedWithEverythingInIt) {
     EXPECT_NE(A.Path(), B.Path());
     EXPECT_TRUE(fs::is_directory(A.Path()));
     EXPECT_TRUE(fs::is_empty(A.Path()));
-    EXPECT_EQ(A.Path().parent_path(), fs::temp_directory_path());
+    EXPECT_TRUE(fs::equivalent(A.Path().parent_path(), fs::temp_directory_path())) << A.Path();
     EXPECT_EQ(A.Path().filename().string().rfind("support_test-", 0), 0u) << A.Path();
     fs::create_directories(A.Path() / "sub" / "deeper");
     EXPECT_EQ(A.Write("sub/deeper/t.db", std::string("a\0b", 3)), A.PathOf("sub/deeper/t.db"));
@@ -134,7 +134,7 @@ TEST(ScratchCurrentFolder, IsTheCurrentDirectoryUntilItGoes) {
   {
     const testsupport::ScratchCurrentFolder Folder("support_test");
     Inside = Folder.Path();
-    EXPECT_EQ(fs::current_path(), fs::canonical(Inside));
+    EXPECT_TRUE(fs::equivalent(fs::current_path(), Inside)) << fs::current_path();
     std::ofstream("Kestrova1.db") << "x";
     EXPECT_EQ(Folder.Names(), std::vector<std::string>{"Kestrova1.db"});
   }
