@@ -103,9 +103,7 @@ void TTable::Bind(TField* Field) const {
   Field->column_ = column;
   if (auto* integer = dynamic_cast<TIntegerField*>(Field)) {
     integer->values_.resize(data.RowCount());
-    for (std::size_t row = 0; row < data.RowCount(); ++row) {
-      integer->values_[row] = data.GetInteger(row, column);
-    }
+    data.GetIntegers(column, integer->values_.data());
   }
 }
 

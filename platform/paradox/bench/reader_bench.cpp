@@ -1,5 +1,10 @@
-// Full scans of question tables of 10 thousand to 1 million rows against a plain read of the file.
+// Full scans of question tables of 10 thousand to 1 million rows against a plain read of the
+// file into a buffer allocated once; the bare costs of mapping and of reading by block; the
+// cost of opening alone; the memory an open table holds.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -92,11 +97,12 @@ void DecodeTexts(benchmark::State& State) {
   State.SetBytesProcessed(State.iterations() * static_cast<std::int64_t>(Bytes));
 }
 
+// The file's bytes read once into a buffer allocated before the timed loop.
 void PlainRead(benchmark::State& State) {
   const std::string& Path = QuestionTable(State.range(0));
+  std::string Data(fs::file_size(Path), '\0');
   for (auto _ : State) {
     std::ifstream In(Path, std::ios::binary);
-    std::string Data(fs::file_size(Path), '\0');
     In.read(Data.data(), static_cast<std::streamsize>(Data.size()));
     benchmark::DoNotOptimize(Data.data());
   }
@@ -104,28 +110,89 @@ void PlainRead(benchmark::State& State) {
   State.SetBytesProcessed(State.iterations() * static_cast<std::int64_t>(fs::file_size(Path)));
 }
 
-// Resident memory in bytes, from /proc/self/statm (0 where it is missing).
-double ResidentBytes() {
-  std::FILE* F = std::fopen("/proc/self/statm", "r");
-  if (F == nullptr) return 0;
-  long Size = 0, Resident = 0;
-  const int Read = std::fscanf(F, "%ld %ld", &Size, &Resident);
-  std::fclose(F);
-  return Read == 2 ? static_cast<double>(Resident) * 4096 : 0;
+// The two ways of reading in place, bare: mapping the file and touching one
+// byte of every page, and reading it block by block (32 KiB, the table's
+// block size) into one buffer allocated before the timed loop.
+void MapAndTouch(benchmark::State& State) {
+  const std::string& Path = QuestionTable(State.range(0));
+  const std::size_t Size = fs::file_size(Path);
+  for (auto _ : State) {
+    const int Fd = ::open(Path.c_str(), O_RDONLY);
+    void* View = ::mmap(nullptr, Size, PROT_READ, MAP_PRIVATE, Fd, 0);
+    const auto* P = static_cast<const unsigned char*>(View);
+    unsigned Sum = 0;
+    for (std::size_t At = 0; At < Size; At += 4096) Sum += P[At];
+    benchmark::DoNotOptimize(Sum);
+    ::munmap(View, Size);
+    ::close(Fd);
+  }
+  State.SetBytesProcessed(State.iterations() * static_cast<std::int64_t>(Size));
 }
 
-// Memory a table holds while open, as a multiple of its file size.
+void ReadByBlock(benchmark::State& State) {
+  const std::string& Path = QuestionTable(State.range(0));
+  const std::size_t Size = fs::file_size(Path);
+  std::string Block(32 * 1024, '\0');
+  for (auto _ : State) {
+    const int Fd = ::open(Path.c_str(), O_RDONLY);
+    for (std::size_t At = 0; At < Size; At += Block.size())
+      benchmark::DoNotOptimize(::pread(Fd, Block.data(), Block.size(), static_cast<off_t>(At)));
+    ::close(Fd);
+  }
+  State.SetBytesProcessed(State.iterations() * static_cast<std::int64_t>(Size));
+}
+
+// Opening alone: the header and the block chain.
+void Open(benchmark::State& State) {
+  const std::string& Path = QuestionTable(State.range(0));
+  for (auto _ : State) {
+    const paradox::Table T = paradox::Table::Open(Path);
+    benchmark::DoNotOptimize(T.RowCount());
+  }
+  State.SetItemsProcessed(State.iterations() * State.range(0));
+}
+
+// Resident memory and the part of it that is file pages shared with the page
+// cache, in bytes, from /proc/self/statm (0 where it is missing).
+struct Resident {
+  double All = 0;
+  double Shared = 0;
+};
+
+Resident ResidentBytes() {
+  std::FILE* F = std::fopen("/proc/self/statm", "r");
+  if (F == nullptr) return {};
+  long Size = 0, All = 0, Shared = 0;
+  const int Read = std::fscanf(F, "%ld %ld %ld", &Size, &All, &Shared);
+  std::fclose(F);
+  if (Read != 3) return {};
+  return {static_cast<double>(All) * 4096, static_cast<double>(Shared) * 4096};
+}
+
+// Memory a table holds while open and after a full scan, as a multiple of its
+// file size: all resident memory, and the part above the mapped file pages
+// that the page cache holds anyway.
 void OpenMemory(benchmark::State& State) {
   const std::string& Path = QuestionTable(State.range(0));
   const double FileSize = static_cast<double>(fs::file_size(Path));
-  double Ratio = 0;
+  double Open = 0, OpenPrivate = 0, Scanned = 0, ScannedPrivate = 0;
   for (auto _ : State) {
-    const double Before = ResidentBytes();
+    const Resident Before = ResidentBytes();
     const paradox::Table T = paradox::Table::Open(Path);
-    Ratio = (ResidentBytes() - Before) / FileSize;
-    benchmark::DoNotOptimize(T.RowCount());
+    const Resident Opened = ResidentBytes();
+    std::size_t Sum = 0;
+    for (std::size_t R = 0; R < T.RowCount(); ++R) Sum += T.GetText(R, 1).size();
+    benchmark::DoNotOptimize(Sum);
+    const Resident After = ResidentBytes();
+    Open = (Opened.All - Before.All) / FileSize;
+    OpenPrivate = ((Opened.All - Opened.Shared) - (Before.All - Before.Shared)) / FileSize;
+    Scanned = (After.All - Before.All) / FileSize;
+    ScannedPrivate = ((After.All - After.Shared) - (Before.All - Before.Shared)) / FileSize;
   }
-  State.counters["rss_per_file_byte"] = Ratio;
+  State.counters["open_rss_per_file_byte"] = Open;
+  State.counters["open_private_per_file_byte"] = OpenPrivate;
+  State.counters["scanned_rss_per_file_byte"] = Scanned;
+  State.counters["scanned_private_per_file_byte"] = ScannedPrivate;
   State.counters["file_MB"] = FileSize / 1e6;
 }
 
@@ -139,6 +206,9 @@ BENCHMARK(OpenMemory)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(PlainRead)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(MapAndTouch)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadByBlock)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(Open)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(Scan)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(DecodeTexts)->Arg(100000)->Unit(benchmark::kMillisecond);
 

@@ -505,6 +505,30 @@ std::int32_t Table::GetInteger(std::size_t Row, int Field) const {
   }
 }
 
+void Table::GetIntegers(int Field, std::int32_t* Out) const {
+  assert(Field >= 0 && static_cast<std::size_t>(Field) < fields_.size());
+  const std::size_t Offset = static_cast<std::size_t>(field_offsets_[Field]);
+  const std::size_t Rows = rows_.size();
+  switch (fields_[Field].Type) {
+    case FieldType::Short:
+      for (std::size_t R = 0; R < Rows; ++R) {
+        const Bytes P = data_ + rows_[R] + Offset;
+        Out[R] = Be16(P) == 0 ? 0 : Flipped16(P);
+      }
+      break;
+    case FieldType::Long:
+    case FieldType::AutoIncrement:
+      for (std::size_t R = 0; R < Rows; ++R) {
+        const Bytes P = data_ + rows_[R] + Offset;
+        Out[R] = Be32(P) == 0 ? 0 : Flipped32(P);
+      }
+      break;
+    default:
+      assert(!"GetIntegers on a field that is not Short, Long or AutoIncrement");
+      std::fill(Out, Out + Rows, 0);
+  }
+}
+
 std::string Table::GetText(std::size_t Row, int Field) const {
   const char* P = reinterpret_cast<const char*>(Cell(Row, Field));
   if (fields_[Field].Type != FieldType::Alpha) {

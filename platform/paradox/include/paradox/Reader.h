@@ -84,6 +84,11 @@ class Table {
   // (a release build answers 0 for another type).
   std::int32_t GetInteger(std::size_t Row, int Field) const;
 
+  // The values of a Short, Long or AutoIncrement field for every row, in row
+  // order, into Out[0] to Out[RowCount() - 1]; 0 for blanks. Throws nothing.
+  // Precondition: the field has one of these types and Out has room.
+  void GetIntegers(int Field, std::int32_t* Out) const;
+
   // Value of an Alpha field in UTF-8, "" when blank. Throws nothing.
   // Precondition as IsBlank, and the field is Alpha (a release build answers
   // "" for another type).
