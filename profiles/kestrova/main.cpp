@@ -1,4 +1,8 @@
-// The Kestrova program: hands over to the window's graphical entry function.
+// The Kestrova program: hands over to the window's graphical entry function. On
+// Windows there is nothing to do here: the C runtime of a GUI-subsystem
+// program calls WinMain itself.
 #include "Principal.h"
 
+#ifndef _WIN32
 int main(int argc, char** argv) { return vcl::StartProgram(argc, argv, WinMain); }
+#endif

@@ -54,6 +54,8 @@ class TFirstPaint : public QObject {
   }
 };
 
+}  // namespace
+
 int WINAPI WinMain(vcl::HINSTANCE, vcl::HINSTANCE, vcl::LPSTR, int) {
   try {
     vcl::Application->Initialize();
@@ -67,7 +69,5 @@ int WINAPI WinMain(vcl::HINSTANCE, vcl::HINSTANCE, vcl::LPSTR, int) {
   }
   return 0;
 }
-
-}  // namespace
 
 int main(int argc, char** argv) { return vcl::StartProgram(argc, argv, WinMain); }

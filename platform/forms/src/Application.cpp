@@ -110,6 +110,16 @@ TApplication::~TApplication() = default;
 
 void TApplication::Initialize() {
   if (QCoreApplication::instance() == nullptr) {
+#ifdef _WIN32
+    // Entered at WinMain, not through StartProgram: the C runtime holds the
+    // arguments, and the forms and the Qt application go when the program
+    // ends, as StartProgram would do.
+    if (g_argv == g_default_argv && __argc > 0 && __argv != nullptr) {
+      g_argc = __argc;
+      g_argv = __argv;
+      std::atexit([] { Application->Shutdown(); });
+    }
+#endif
     CreateQtApplication();
     owns_qt_application_ = true;
   }

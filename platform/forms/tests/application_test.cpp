@@ -70,6 +70,10 @@ namespace {
 int argc_ = 0;
 char** argv_ = nullptr;
 
+}  // namespace
+
+// At namespace scope, as a program's entry function is (on Windows it has C
+// linkage, and the one of <windows.h>).
 int WINAPI WinMain(vcl::HINSTANCE Instance, vcl::HINSTANCE Previous, vcl::LPSTR CmdLine,
                    int CmdShow) {
   if (Instance != nullptr || Previous != nullptr || CmdShow != vcl::SW_SHOWNORMAL) return 2;
@@ -81,8 +85,6 @@ int WINAPI WinMain(vcl::HINSTANCE Instance, vcl::HINSTANCE Previous, vcl::LPSTR 
   }
   return QTest::qExec(&test, argc_, argv_);
 }
-
-}  // namespace
 
 int main(int argc, char** argv) {
   argc_ = argc;

@@ -15,6 +15,7 @@
 #include "vcl/Controls.h"
 #include "vcl/Dialogs.h"
 #include "vcl/SysUtils.h"
+#include "vcl/WinMain.h"
 
 class QWidget;
 
@@ -227,7 +228,7 @@ class TApplication : public TComponent {
 
  private:
   friend class TForm;
-  friend int StartProgram(int, char**, int (*)(void*, void*, char*, int));
+  friend int StartProgram(int, char**, int (*)(HINSTANCE, HINSTANCE, LPSTR, int));
 
   void EnsureInitialized();
   static void DestroyFormsAtQtExit();
