@@ -68,10 +68,10 @@ void RegisterClassicFonts() {
 
 void ApplyClassicLook() {
   RegisterClassicFonts();
-#ifndef _WIN32
+  // The same on every system: Windows' own default would be the Vista style
+  // and the user's colours, not the classic form.
   if (QStyle* style = QStyleFactory::create("windows")) QApplication::setStyle(style);
   QApplication::setPalette(ClassicPalette());
-#endif
   QApplication::setFont(FontOf(kBitmapFamily, -11, {}, 96));
 }
 
