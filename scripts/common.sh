@@ -2,10 +2,20 @@
 
 project_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
-# Installs the packages of scripts/packages.txt that are missing.
+# Installs the packages of scripts/packages.txt that are missing: those listed
+# before the first [section] line, and those of each section named:
+# ensure_packages [SECTION...]
 ensure_packages() {
   local wanted missing=() pkg
-  wanted=$(grep -v -E '^\s*(#|$)' "$project_root/scripts/packages.txt")
+  wanted=$(awk -v sections=" $* " '
+    /^[[:space:]]*(#|$)/ { next }
+    /^\[.*\]$/ {
+      in_section = 1
+      take = index(sections, " " substr($0, 2, length($0) - 2) " ") > 0
+      next
+    }
+    !in_section || take { print $1 }
+  ' "$project_root/scripts/packages.txt")
   for pkg in $wanted; do
     dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' \
       || missing+=("$pkg")

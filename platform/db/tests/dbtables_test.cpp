@@ -197,9 +197,17 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(TableTest, FileNameAndColumnNamesMatchExactly) {
   paradox::WriteTable("orlisk1.db", kQuestionFields, {});
   TTable* table = QuestionTable("Orlisk1.DB");
+#ifdef _WIN32
+  // Windows matches file names without regard to case: the same name
+  // asked for opens the file written in another case.
+  table->SetActive(true);
+  EXPECT_TRUE(table->Active());
+  table->SetActive(false);
+#else
   EXPECT_DATABASE_ERROR(table->SetActive(true),
                         "Não foi possível abrir a tabela \"Orlisk1.DB\": o arquivo não existe "
                         "na pasta atual.");
+#endif
   std::vector<Field> fields = kQuestionFields;
   fields[0].Name = "CONTROLE";
   paradox::WriteTable("Orlisk1.DB", fields, {});

@@ -1,6 +1,8 @@
 // The reader against truncated, corrupt, encrypted and missing files: typed errors, never a crash.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -346,7 +348,16 @@ TEST_F(FilesTest, FindsTheBlobFileInEitherCaseAndCreatesNothing) {
     const auto Before = dir_.Names();
     const Table T = Table::Open(Path);
     EXPECT_EQ(T.Path(), Path);
+#ifdef _WIN32
+    // Windows matches file names without regard to case: the first name
+    // tried opens the file, whatever case it was written in.
+    const std::string Found = T.BlobPath(), Written = dir_.PathOf(P.Mb);
+    EXPECT_TRUE(std::equal(Found.begin(), Found.end(), Written.begin(), Written.end(),
+                           [](char A, char B) { return std::tolower(A) == std::tolower(B); }))
+        << Found;
+#else
     EXPECT_EQ(T.BlobPath(), dir_.PathOf(P.Mb));
+#endif
     EXPECT_EQ(T.Get(0, 13), Value::Bytes(std::string(5000, 'x')));
     EXPECT_EQ(T.Get(1, 12), Value::Text("texto longo com acentuação"));
     EXPECT_EQ(dir_.Names(), Before);

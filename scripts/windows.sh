@@ -1,0 +1,175 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Builds the programs for 64-bit Windows on Debian and tests them under Wine.
+#
+#   scripts/windows.sh [all|qt|build|test]     (all by default)
+#
+#   qt     build Qt for Windows from Debian's qtbase source package, once, into
+#          the cache folder (nothing is done when it is already there)
+#   build  qt, then cross-build the project, deploy the program folders, make
+#          their .zip files and the installer
+#   test   build, then run every Windows test under Wine
+#
+# WINDOWS_CACHE_DIR   where the Windows Qt and GoogleTest are kept between runs
+#                     (default ${XDG_CACHE_HOME:-$HOME/.cache}/questionario-windows)
+# WINDOWS_BUILD_DIR   the project's Windows build tree (default build/windows)
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+
+stage=${1:-all}
+case "$stage" in
+  all|qt|build|test) ;;
+  *) echo "Unknown stage '$stage': choose all, qt, build or test." >&2; exit 2 ;;
+esac
+
+cache_dir=${WINDOWS_CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/questionario-windows}
+build_dir=${WINDOWS_BUILD_DIR:-$project_root/build/windows}
+toolchain="$project_root/cmake/mingw-w64-x86_64.cmake"
+
+as_root() {
+  if [ "$(id -u)" -eq 0 ]; then
+    "$@"
+  elif command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
+    sudo "$@"
+  else
+    echo "This step needs root: $*" >&2
+    exit 1
+  fi
+}
+
+# The host's Qt version decides the source package: a cross-built Qt must be
+# the same version as the host tools (moc, rcc, uic) it uses.
+host_qt_version() {
+  dpkg-query -W -f='${Version}' qt6-base-dev
+}
+
+# apt-get source needs a deb-src entry. When the machine has none for qtbase,
+# one is added beside the existing Debian entries, for the same mirror and
+# suites; a second run finds it and changes nothing.
+ensure_source_entry() {
+  if apt-cache showsrc qt6-base 2>/dev/null | grep -q '^Package: qt6-base'; then
+    return 0
+  fi
+  local list=/etc/apt/sources.list.d/questionario-deb-src.sources
+  if [ ! -f "$list" ]; then
+    local codename uri
+    codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
+    # The mirror of the first active Debian entry, in either format.
+    uri=$( { sed -n -E 's/^URIs:[[:space:]]*([^[:space:]]+).*/\1/p' \
+               /etc/apt/sources.list.d/*.sources 2>/dev/null
+             sed -n -E 's/^deb[[:space:]]+(\[[^]]*\][[:space:]]+)?([^[:space:]]+).*/\2/p' \
+               /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null
+           } | grep '/debian/\?$' | head -n 1 || true)
+    uri=${uri:-http://deb.debian.org/debian}
+    echo "Adding a deb-src entry for $uri $codename (for apt-get source)"
+    as_root tee "$list" >/dev/null <<EOF
+Types: deb-src
+URIs: $uri
+Suites: $codename $codename-updates
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+EOF
+  fi
+  as_root apt-get update -qq
+  if ! apt-cache showsrc qt6-base 2>/dev/null | grep -q '^Package: qt6-base'; then
+    echo "apt-get cannot find the source package qt6-base, even with $list;" \
+         "check its mirror and suites." >&2
+    exit 1
+  fi
+}
+
+qt_prefix() { echo "$cache_dir/qt-$(host_qt_version)-mingw64"; }
+
+build_qt() {
+  local prefix version work started
+  prefix=$(qt_prefix)
+  version=$(host_qt_version)
+  if [ -f "$prefix/.complete" ]; then
+    echo "== Qt $version for Windows: cached in $prefix"
+    return 0
+  fi
+  started=$(date +%s)
+  echo "== Qt $version for Windows: building into $prefix (once; several minutes)"
+  ensure_source_entry
+  work="$cache_dir/qtbase-src"
+  rm -rf "$work" "$prefix"
+  mkdir -p "$work"
+  (cd "$work" && apt-get source -qq "qt6-base=$version" >/dev/null)
+  local src
+  src=$(find "$work" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*' | head -n 1)
+  [ -n "$src" ] || { echo "apt-get source left no qt6-base folder in $work" >&2; exit 1; }
+  # Debian's tarball leaves out the wintab headers that tablet input needs.
+  cmake -S "$src" -B "$work/build" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_INSTALL_PREFIX="$prefix" \
+    -DQT_HOST_PATH=/usr \
+    -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+    -DQT_BUILD_TOOLS_WHEN_CROSSCOMPILING=OFF \
+    -DQT_BUILD_TESTS=OFF -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_BENCHMARKS=OFF \
+    -DBUILD_SHARED_LIBS=ON \
+    -DFEATURE_tabletevent=OFF \
+    -DFEATURE_opengl=OFF -DINPUT_opengl=no \
+    -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF \
+    -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF \
+    -DFEATURE_vulkan=OFF -DFEATURE_zstd=OFF -DFEATURE_icu=OFF -DFEATURE_pkg_config=OFF \
+    -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_harfbuzz=OFF \
+    -DFEATURE_system_freetype=OFF -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF \
+    -DFEATURE_testlib=ON -DFEATURE_widgets=ON -DFEATURE_gui=ON \
+    >"$work/configure.log" 2>&1 \
+    || { tail -n 40 "$work/configure.log" >&2; exit 1; }
+  cmake --build "$work/build" --parallel "$(jobs)" >"$work/build.log" 2>&1 \
+    || { tail -n 40 "$work/build.log" >&2; exit 1; }
+  cmake --install "$work/build" --strip >"$work/install.log" 2>&1 \
+    || { tail -n 40 "$work/install.log" >&2; exit 1; }
+  touch "$prefix/.complete"
+  rm -rf "$work"
+  echo "== Qt $version for Windows: built in $(( $(date +%s) - started )) s"
+}
+
+gtest_prefix() { echo "$cache_dir/googletest-$(dpkg-query -W -f='${Version}' googletest)-mingw64"; }
+
+# GoogleTest from Debian's googletest sources, built as C++20 like the project.
+build_googletest() {
+  local prefix work
+  prefix=$(gtest_prefix)
+  [ -f "$prefix/.complete" ] && return 0
+  echo "== GoogleTest for Windows: building into $prefix"
+  work="$cache_dir/googletest-build"
+  rm -rf "$work" "$prefix"
+  cmake -S /usr/src/googletest -B "$work" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_CXX_STANDARD=20 -DCMAKE_INSTALL_PREFIX="$prefix" \
+    -Dgtest_disable_pthreads=OFF >"$cache_dir/googletest.log" 2>&1 \
+    && cmake --build "$work" --parallel "$(jobs)" >>"$cache_dir/googletest.log" 2>&1 \
+    && cmake --install "$work" >>"$cache_dir/googletest.log" 2>&1 \
+    || { tail -n 40 "$cache_dir/googletest.log" >&2; exit 1; }
+  touch "$prefix/.complete"
+  rm -rf "$work"
+}
+
+ensure_packages windows
+build_qt
+[ "$stage" = qt ] && exit 0
+build_googletest
+
+qt=$(qt_prefix)
+gtest=$(gtest_prefix)
+mingw_runtime=(/usr/lib/gcc/x86_64-w64-mingw32/*-posix /usr/x86_64-w64-mingw32/lib)
+wine_prefix="$build_dir/wine"
+emulator="$project_root/cmake/wine-run.sh;--prefix;$wine_prefix;--dlls;$qt/bin"
+for dir in "${mingw_runtime[@]}"; do emulator+=";--dlls;$dir"; done
+
+echo "== Windows build in ${build_dir#$project_root/}"
+cmake -S "$project_root" -B "$build_dir" -G Ninja \
+  -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+  -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
+  -DCMAKE_PREFIX_PATH="$qt;$gtest" \
+  -DCMAKE_FIND_ROOT_PATH="$qt;$gtest" \
+  -DQT_HOST_PATH=/usr \
+  -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+  -DCMAKE_CROSSCOMPILING_EMULATOR="$emulator" \
+  -DQUESTIONARIO_WARNINGS_AS_ERRORS=ON \
+  -DQUESTIONARIO_BENCHMARKS=OFF >/dev/null
+cmake --build "$build_dir" --parallel "$(jobs)"
