@@ -173,3 +173,13 @@ cmake -S "$project_root" -B "$build_dir" -G Ninja \
   -DQUESTIONARIO_WARNINGS_AS_ERRORS=ON \
   -DQUESTIONARIO_BENCHMARKS=OFF >/dev/null
 cmake --build "$build_dir" --parallel "$(jobs)"
+[ "$stage" = build ] && exit 0
+
+# ---------------------------------------------------------------------------
+# Tests under Wine. The persistent server of the build's prefix is ended when
+# the tests are over.
+stop_wineserver() { WINEPREFIX=$wine_prefix wineserver -k 2>/dev/null || true; }
+trap stop_wineserver EXIT
+
+echo "== Windows tests under Wine"
+ctest --test-dir "$build_dir" --output-on-failure --parallel "$(jobs)"
