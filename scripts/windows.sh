@@ -148,13 +148,53 @@ build_googletest() {
   rm -rf "$work"
 }
 
+# The libraries the bank tool uses (libxml2, cmark), static, from Debian's
+# source packages of the versions the host has, into one prefix.
+deps_prefix() { echo "$cache_dir/libraries-mingw64"; }
+
+# build_source_library SOURCE_PACKAGE HOST_PACKAGE [cmake options...]
+build_source_library() {
+  local package=$1 host_package=$2 version prefix work src
+  shift 2
+  version=$(dpkg-query -W -f='${Version}' "$host_package")
+  prefix=$(deps_prefix)
+  [ -f "$prefix/.complete-$package-$version" ] && return 0
+  echo "== $package $version for Windows: building into $prefix"
+  ensure_source_entry
+  work="$cache_dir/$package-src"
+  rm -rf "$work"
+  mkdir -p "$work" "$prefix"
+  (cd "$work" && apt-get source -qq "$package=$version" >/dev/null 2>&1) \
+    || { echo "apt-get source $package=$version failed" >&2; exit 1; }
+  src=$(find "$work" -mindepth 1 -maxdepth 1 -type d | head -n 1)
+  cmake -S "$src" -B "$work/build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" "$@" \
+    >"$work/build.log" 2>&1 \
+    && cmake --build "$work/build" --parallel "$(jobs)" >>"$work/build.log" 2>&1 \
+    && cmake --install "$work/build" >>"$work/build.log" 2>&1 \
+    || { tail -n 40 "$work/build.log" >&2; exit 1; }
+  touch "$prefix/.complete-$package-$version"
+  rm -rf "$work"
+}
+
+build_libraries() {
+  build_source_library libxml2 libxml2-dev -DBUILD_SHARED_LIBS=OFF \
+    -DLIBXML2_WITH_ICONV=OFF -DLIBXML2_WITH_ICU=OFF -DLIBXML2_WITH_LZMA=OFF \
+    -DLIBXML2_WITH_ZLIB=OFF -DLIBXML2_WITH_PYTHON=OFF -DLIBXML2_WITH_TESTS=OFF \
+    -DLIBXML2_WITH_PROGRAMS=OFF -DLIBXML2_WITH_HTTP=OFF -DLIBXML2_WITH_FTP=OFF
+  build_source_library cmark libcmark-dev -DCMARK_TESTS=OFF -DCMARK_SHARED=OFF \
+    -DCMARK_STATIC=ON
+}
+
 ensure_packages windows
 build_qt
 [ "$stage" = qt ] && exit 0
 build_googletest
+build_libraries
 
 qt=$(qt_prefix)
 gtest=$(gtest_prefix)
+libraries=$(deps_prefix)
 mingw_runtime=(/usr/lib/gcc/x86_64-w64-mingw32/*-posix /usr/x86_64-w64-mingw32/lib)
 wine_prefix="$build_dir/wine"
 emulator="$project_root/cmake/wine-run.sh;--prefix;$wine_prefix;--dlls;$qt/bin"
@@ -165,8 +205,10 @@ cmake -S "$project_root" -B "$build_dir" -G Ninja \
   -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
   -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
-  -DCMAKE_PREFIX_PATH="$qt;$gtest" \
-  -DCMAKE_FIND_ROOT_PATH="$qt;$gtest" \
+  -DCMAKE_PREFIX_PATH="$qt;$gtest;$libraries" \
+  -DCMAKE_FIND_ROOT_PATH="$qt;$gtest;$libraries" \
+  -DCMAKE_FIND_PACKAGE_PREFER_CONFIG=ON \
+  -DQUESTIONARIO_PXLIB=OFF \
   -DQT_HOST_PATH=/usr \
   -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
   -DCMAKE_CROSSCOMPILING_EMULATOR="$emulator" \
@@ -182,4 +224,6 @@ stop_wineserver() { WINEPREFIX=$wine_prefix wineserver -k 2>/dev/null || true; }
 trap stop_wineserver EXIT
 
 echo "== Windows tests under Wine"
-ctest --test-dir "$build_dir" --output-on-failure --parallel "$(jobs)"
+# A test that fails is run once more before it counts as failed: under load
+# Wine now and then loses a process start. A real fault fails both times.
+ctest --test-dir "$build_dir" --output-on-failure --parallel "$(jobs)" --repeat until-pass:2

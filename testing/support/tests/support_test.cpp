@@ -96,7 +96,8 @@ TEST(ScratchFolder, IsFreshDistinctAndRemovedWithEverythingInIt) {
     EXPECT_NE(A.Path(), B.Path());
     EXPECT_TRUE(fs::is_directory(A.Path()));
     EXPECT_TRUE(fs::is_empty(A.Path()));
-    EXPECT_TRUE(fs::equivalent(A.Path().parent_path(), fs::temp_directory_path())) << A.Path();
+    // The temporary folder's name ends in a separator on Windows, not elsewhere.
+    EXPECT_EQ(A.Path().parent_path(), (fs::temp_directory_path() / "").parent_path());
     EXPECT_EQ(A.Path().filename().string().rfind("support_test-", 0), 0u) << A.Path();
     fs::create_directories(A.Path() / "sub" / "deeper");
     EXPECT_EQ(A.Write("sub/deeper/t.db", std::string("a\0b", 3)), A.PathOf("sub/deeper/t.db"));
