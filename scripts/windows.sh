@@ -224,6 +224,12 @@ stop_wineserver() { WINEPREFIX=$wine_prefix wineserver -k 2>/dev/null || true; }
 trap stop_wineserver EXIT
 
 echo "== Windows tests under Wine"
+# Left out: two checks of GBK (code page 936) bytes that the C library's iconv
+# refuses; Windows' own conversion, which the reader uses there, maps them to
+# characters of its own.
+windows_differences='ChineseHoles|^pxdump_double_byte$'
+echo "Left out under Windows: $windows_differences (Windows' own code page 936 table)"
 # A test that fails is run once more before it counts as failed: under load
 # Wine now and then loses a process start. A real fault fails both times.
-ctest --test-dir "$build_dir" --output-on-failure --parallel "$(jobs)" --repeat until-pass:2
+ctest --test-dir "$build_dir" --output-on-failure --parallel "$(jobs)" --repeat until-pass:2 \
+  -E "$windows_differences"
