@@ -224,6 +224,9 @@ TEST_F(TableTest, DirectoryInsteadOfFileCannotBeRead) {
 }
 
 TEST_F(TableTest, LinkLoopExistsButCannotBeRead) {
+#ifdef _WIN32
+  GTEST_SKIP() << "a Windows program may not make symbolic links without privileges";
+#endif
   fs::create_symlink("Kestrova1.db", "Kestrova1.db");
   EXPECT_DATABASE_ERROR(QuestionTable("Kestrova1.db")->SetActive(true),
                         "Não foi possível abrir a tabela \"Kestrova1.db\": o arquivo existe, mas "

@@ -264,6 +264,11 @@ INSTANTIATE_TEST_SUITE_P(
                                       "<quiz><question type=\"essay\"/></quiz>\n"}),
     [](const ::testing::TestParamInfo<CasoArquivoRuim>& I) { return std::string(I.param.Nome); });
 
+// The path of Nome in Pasta as the tool prints it, with the system's separator.
+std::string NaPasta(const std::string& Pasta, const char* Nome) {
+  return (std::filesystem::path(Pasta) / Nome).string();
+}
+
 TEST(ImportTest, SaysWhatWasLeftOutPerLineAndInASummary) {
   const Perfil& p = Orlisk();
   std::string gift = EscreverGift(p, BancoCorreto(p)).Texto;
@@ -277,7 +282,8 @@ TEST(ImportTest, SaysWhatWasLeftOutPerLineAndInASummary) {
                          ", linha 3: o comentário da resposta A (\"Isso!\") ficou de fora\n" +
                          (pasta / "b.gift") + ", linha 3: o nome \"Capitais\" ficou de fora\n" +
                          "Ficaram de fora: 1 comentário de resposta, 1 nome de questão.\n" +
-                         (pasta / "banco/Orlisk1.DB") + ", " + (pasta / "banco/Orlisk2.db") +
+                         NaPasta(pasta / "banco", "Orlisk1.DB") + ", " +
+                         NaPasta(pasta / "banco", "Orlisk2.db") +
                          ": 20 questões importadas (Paradox 7.x).\n");
 }
 
