@@ -62,6 +62,12 @@ void StartMessageHandler(QtMsgType Type, const QMessageLogContext& Context,
         {Type, Context.category != nullptr ? Context.category : "", Message});
     return;
   }
+#ifdef _WIN32
+  // No display to name: Qt's own handler tells it in a message box, which a
+  // GUI-subsystem program without a console needs.
+  g_previous_handler(Type, Context, Message);
+  return;
+#endif
   const std::string program = ProgramName();
   const char* display = std::getenv("DISPLAY");
   const std::string where = display != nullptr && *display != '\0'
