@@ -141,12 +141,16 @@ EscritaTexto EscreverAiken(const Perfil& P, const std::vector<Questao>& Questoes
     };
     if (Q.Controle != static_cast<int>(i) + 1)
       nota("o número " + std::to_string(Q.Controle) +
-               " (o Aiken numera pela ordem: " + std::to_string(i + 1) + ")",
+               " ficou de fora (o Aiken numera pela ordem: " + std::to_string(i + 1) + ")",
            "número de questão", "números de questão");
-    if (!Q.Sugestao.empty()) nota("a sugestão", "sugestão", "sugestões");
+    if (!Q.Sugestao.empty()) nota("a sugestão ficou de fora", "sugestão", "sugestões");
     if (P.SegundaSugestao && !Q.Sugestao1.empty())
-      nota("a segunda sugestão", "segunda sugestão", "segundas sugestões");
-    if (Q.NumAlternativas != 0) nota("NumAlternativas", "NumAlternativas", "NumAlternativas");
+      nota("a segunda sugestão ficou de fora", "segunda sugestão", "segundas sugestões");
+    if (Q.NumAlternativas != 0)
+      nota("NumAlternativas (" +
+               (Q.NumAlternativas ? std::to_string(*Q.NumAlternativas) : std::string("vazio")) +
+               ") ficou de fora",
+           "NumAlternativas", "NumAlternativas");
 
     if (i > 0) e.Texto += "\n";
     e.Texto += Q.Pergunta + "\n";

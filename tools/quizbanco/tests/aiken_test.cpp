@@ -85,11 +85,11 @@ TEST(AikenWriteTest, WritesOneQuestionPerBlockAndNotesWhatAikenLeavesOut) {
   std::string notas;
   for (const Nota& N : e.Notas) notas += std::to_string(N.Linha) + ": " + N.Texto + "\n";
   EXPECT_EQ(notas,
-            "7: o número 7 (o Aiken numera pela ordem: 2)\n"
-            "7: a sugestão\n"
-            "3: a sugestão\n"
-            "3: a segunda sugestão\n"
-            "3: NumAlternativas\n");
+            "7: o número 7 ficou de fora (o Aiken numera pela ordem: 2)\n"
+            "7: a sugestão ficou de fora\n"
+            "3: a sugestão ficou de fora\n"
+            "3: a segunda sugestão ficou de fora\n"
+            "3: NumAlternativas (2) ficou de fora\n");
   EXPECT_EQ(ResumoDasNotas(e.Notas),
             "Ficaram de fora: 1 número de questão, 2 sugestões, 1 segunda sugestão, 1 "
             "NumAlternativas.");
