@@ -275,10 +275,16 @@ int Exportar(const Argumentos& A, std::ostream& Out, std::ostream& Err) {
     Out << texto;
     return kCorreto;
   }
-  std::ofstream f(saida, std::ios::binary | std::ios::trunc);
+  // Written beside it first: a failed write leaves an existing file whole.
+  const fs::path destino(saida);
+  const fs::path novo = destino.parent_path() / ("." + destino.filename().string() + ".novo");
+  std::ofstream f(novo, std::ios::binary | std::ios::trunc);
   f << texto;
   f.close();
-  if (!f) {
+  std::error_code ec;
+  if (f) fs::rename(novo, destino, ec);
+  if (!f || ec) {
+    fs::remove(novo, ec);
     Err << saida << ": não foi possível gravar o arquivo.\n";
     return kIlegivel;
   }

@@ -402,6 +402,29 @@ TEST(ReplacePairTest, AnOldTableLeftAsideIsNeverOverwritten) {
   EXPECT_EQ(pasta.Names(), (std::vector<std::string>{".Orlisk2.db.antigo", "b.tsv"}));
 }
 
+// The output is written beside the old file and only then moved over it.
+TEST(ExportTest, FailedWriteLeavesTheOldFileWhole) {
+  const Perfil& p = Orlisk();
+  Tabelas t = ParaTabelas(p, BancoCorreto(p));
+  Pasta pasta;
+  Gravar(pasta / "Orlisk1.DB", CruaPerguntas(p, t));
+  Gravar(pasta / "Orlisk2.db", CruaAlternativas(t));
+  GravarArquivo(pasta / "o.tsv", "antigo");
+  fs::create_directory(pasta / ".o.tsv.novo");
+  GravarArquivo(pasta / ".o.tsv.novo/x", "");
+  Resultado r =
+      Rodar({"exportar", "--perfil", "orlisk", pasta.Caminho().string(), pasta / "o.tsv"});
+  EXPECT_EQ(r.Status, 2);
+  EXPECT_EQ(r.Erros, (pasta / "o.tsv") + ": não foi possível gravar o arquivo.\n");
+  EXPECT_EQ(LerArquivo(pasta / "o.tsv"), "antigo");
+
+  fs::remove_all(pasta / ".o.tsv.novo");
+  r = Rodar({"exportar", "--perfil", "orlisk", pasta.Caminho().string(), pasta / "o.tsv"});
+  EXPECT_EQ(r.Status, 0) << r.Erros;
+  EXPECT_EQ(LerArquivo(pasta / "o.tsv"), EscreverTsv(p, BancoCorreto(p)));
+  EXPECT_FALSE(fs::exists(pasta / ".o.tsv.novo"));
+}
+
 TEST(ExportTest, RefusesABankThatCheckRejects) {
   const Perfil& p = Orlisk();
   Tabelas t = ParaTabelas(p, BancoCorreto(p));
