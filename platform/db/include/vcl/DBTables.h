@@ -105,7 +105,8 @@ class TStringField : public TField {
 };
 
 // A Paradox table, looked up by TableName in the current working directory.
-// Opening reads every row into memory; moving and reading cost no file I/O.
+// Opening checks the whole table and reads its integer columns; the texts
+// are decoded from the file's mapped bytes when a field is read.
 class TTable : public TComponent {
  public:
   explicit TTable(TComponent* AOwner);
