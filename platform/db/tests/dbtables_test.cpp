@@ -227,7 +227,9 @@ TEST_F(TableTest, LinkLoopExistsButCannotBeRead) {
 #ifdef _WIN32
   GTEST_SKIP() << "a Windows program may not make symbolic links without privileges";
 #endif
-  fs::create_symlink("Kestrova1.db", "Kestrova1.db");
+  std::error_code made;
+  fs::create_symlink("Kestrova1.db", "Kestrova1.db", made);
+  if (made) GTEST_SKIP() << "no symbolic links here: " << made.message();
   EXPECT_DATABASE_ERROR(QuestionTable("Kestrova1.db")->SetActive(true),
                         "Não foi possível abrir a tabela \"Kestrova1.db\": o arquivo existe, mas "
                         "não pode ser lido: é um link simbólico que leva de volta a si mesmo.");
