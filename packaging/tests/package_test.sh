@@ -2,10 +2,11 @@
 # Builds the Debian package with CPack and checks it as Debian would: lintian
 # without any error or warning; its control fields (Maintainer and Version as
 # configured, Depends on the Qt 6 runtime found by dpkg-shlibdeps); then,
-# unpacked into a clean root, its files and their modes, the changelog's
-# version, the licence in copyright, the AppStream metadata under
-# appstreamcli validate, the desktop entries under desktop-file-validate, and
-# every manual page rendered by man without a warning.
+# installed by dpkg into a clean root (unpacked there when not run as root),
+# its files and their modes, the changelog's version, the licence in
+# copyright, the AppStream metadata under appstreamcli validate, the desktop
+# entries under desktop-file-validate, every manual page rendered by man
+# without a warning, and a purge that leaves nothing behind.
 # Usage: package_test.sh BUILD_DIR PROGRAM:QUESTION_TABLE:ALTERNATIVE_TABLE...
 # QUIZ_ICONE_TAMANHOS: the icon sizes the build makes, e.g. "16 32 48".
 set -euo pipefail
@@ -48,9 +49,21 @@ for lib in libc6 libstdc++6 libqt6widgets6 libqt6gui6 libqt6core6; do
   grep -q "$lib" <<<"$depends" || fail "Depends lacks $lib: $depends"
 done
 
+# The clean root: run as root, dpkg itself installs the package there (its
+# dependencies are the host's, so they are not looked for) and removes it at
+# the end; otherwise the package is only unpacked.
 root="$out/root"
 mkdir "$root"
-dpkg-deb -x "$deb" "$root"
+as_root=false
+[ "$(id -u)" -eq 0 ] && as_root=true
+dpkg_root() { dpkg --root="$root" --force-depends --log=/dev/null "$@" >"$out/dpkg.log" 2>&1; }
+if $as_root; then
+  mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"
+  touch "$root/var/lib/dpkg/status"
+  dpkg_root --install "$deb" || fail "dpkg --install:"$'\n'"$(cat "$out/dpkg.log")"
+else
+  dpkg-deb -x "$deb" "$root"
+fi
 listing=$(dpkg-deb -c "$deb")
 # Nothing in the package is writable by anyone but its owner, root.
 while read -r mode owner _ _ _ path _; do
@@ -129,6 +142,14 @@ for page in "${pages[@]}"; do
     [ -z "$warnings" ] || fail "man -l $(basename "$page") in $locale:"$'\n'"$warnings"
   done
 done
+
+# Purged, the package leaves nothing behind but dpkg's own records.
+if $as_root; then
+  dpkg_root --purge questionario || fail "dpkg --purge:"$'\n'"$(cat "$out/dpkg.log")"
+  left=$(cd "$root" && find . -mindepth 1 -not -path "./var" -not -path "./var/lib" \
+         -not -path "./var/lib/dpkg" -not -path "./var/lib/dpkg/*")
+  [ -z "$left" ] || fail "left after purge: $left"
+fi
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures problem(s) in the package" >&2
