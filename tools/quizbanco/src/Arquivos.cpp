@@ -10,6 +10,7 @@
 
 #include "paradox/Error.h"
 #include "paradox/Reader.h"
+#include "paradox/System.h"
 #include "paradox/Writer.h"
 #include "vcl/DBTables.h"
 
@@ -107,7 +108,7 @@ paradox::Value ValorDaAlternativa(const LinhaAlternativa& L, std::string_view Co
 class Temporario {
  public:
   explicit Temporario(const fs::path& Destino)
-      : caminho_(Destino.parent_path() / ("." + Destino.filename().string() + ".novo")) {}
+      : caminho_(Destino.parent_path() / paradox::FilePath("." + paradox::Utf8Of(Destino.filename()) + ".novo")) {}
   ~Temporario() {
     std::error_code ec;
     if (!mantido_) fs::remove(caminho_, ec);
@@ -139,9 +140,9 @@ void TrocarPar(const fs::path (&Novos)[2], const fs::path (&Destinos)[2],
   bool posto[2] = {false, false};
   std::error_code ec;
   for (int i = 0; i < 2; ++i) {
-    antigos[i] = Destinos[i].parent_path() / ("." + Destinos[i].filename().string() + ".antigo");
+    antigos[i] = Destinos[i].parent_path() / paradox::FilePath("." + paradox::Utf8Of(Destinos[i].filename()) + ".antigo");
     if (fs::exists(fs::symlink_status(antigos[i], ec))) {
-      throw ErroArquivo(antigos[i].string() +
+      throw ErroArquivo(paradox::Utf8Of(antigos[i]) +
                         ": uma tabela antiga ficou aqui numa troca interrompida; confira-a "
                         "(renomeie-a de volta ou apague-a) antes de importar");
     }
@@ -153,7 +154,7 @@ void TrocarPar(const fs::path (&Novos)[2], const fs::path (&Destinos)[2],
       std::error_code e;
       if (posto[i]) renomear(Destinos[i], Novos[i], e);
       if (guardado[i] && !e) renomear(antigos[i], Destinos[i], e);
-      if (e && guardado[i]) perdidas += "; a tabela antiga ficou em " + antigos[i].string();
+      if (e && guardado[i]) perdidas += "; a tabela antiga ficou em " + paradox::Utf8Of(antigos[i]);
     }
     throw ErroArquivo(Motivo + perdidas);
   };
@@ -161,7 +162,7 @@ void TrocarPar(const fs::path (&Novos)[2], const fs::path (&Destinos)[2],
     if (!fs::exists(fs::symlink_status(Destinos[i], ec))) continue;
     renomear(Destinos[i], antigos[i], ec);
     if (ec) {
-      desfazer(Destinos[i].string() + ": não foi possível pôr a tabela antiga de lado (" +
+      desfazer(paradox::Utf8Of(Destinos[i]) + ": não foi possível pôr a tabela antiga de lado (" +
                ec.message() + "); nenhuma tabela foi trocada");
     }
     guardado[i] = true;
@@ -169,7 +170,7 @@ void TrocarPar(const fs::path (&Novos)[2], const fs::path (&Destinos)[2],
   for (int i = 0; i < 2; ++i) {
     renomear(Novos[i], Destinos[i], ec);
     if (ec) {
-      desfazer(Destinos[i].string() + ": não foi possível gravar a tabela (" + ec.message() +
+      desfazer(paradox::Utf8Of(Destinos[i]) + ": não foi possível gravar a tabela (" + ec.message() +
                "); nenhuma tabela foi trocada");
     }
     posto[i] = true;
@@ -188,11 +189,11 @@ paradox::Field CampoParadox(const quiz::Coluna& C) {
 }
 
 std::string CaminhoPerguntas(const Perfil& P, const std::string& Pasta) {
-  return (fs::path(Pasta) / P.TabelaPerguntas).string();
+  return paradox::Utf8Of(paradox::FilePath(Pasta) / P.TabelaPerguntas);
 }
 
 std::string CaminhoAlternativas(const Perfil& P, const std::string& Pasta) {
-  return (fs::path(Pasta) / P.TabelaAlternativas).string();
+  return paradox::Utf8Of(paradox::FilePath(Pasta) / P.TabelaAlternativas);
 }
 
 Leitura LerTabelas(const Perfil& P, const std::string& ArquivoPerguntas,
@@ -241,12 +242,15 @@ Leitura LerTabelas(const Perfil& P, const std::string& ArquivoPerguntas,
 
 void GravarTabelas(const Perfil& P, const Tabelas& T, const std::string& Pasta,
                    const OpcoesGravacao& Opcoes) {
-  const fs::path destinos[2] = {CaminhoPerguntas(P, Pasta), CaminhoAlternativas(P, Pasta)};
+  // Paths from UTF-8 text: on Windows a std::string would be read in the
+  // ANSI code page.
+  const fs::path destinos[2] = {paradox::FilePath(CaminhoPerguntas(P, Pasta)),
+                                paradox::FilePath(CaminhoAlternativas(P, Pasta))};
   std::error_code ec;
   if (!Opcoes.Substituir) {
     for (const fs::path& d : destinos) {
       if (fs::exists(d, ec)) {
-        throw ErroJaExiste(d.string() + ": a tabela já existe (use --substituir para trocá-la)");
+        throw ErroJaExiste(paradox::Utf8Of(d) + ": a tabela já existe (use --substituir para trocá-la)");
       }
     }
   }
@@ -275,8 +279,8 @@ void GravarTabelas(const Perfil& P, const Tabelas& T, const std::string& Pasta,
   w.CodePage = 1252;
   w.Keyed = false;
   Temporario temps[2] = {Temporario(destinos[0]), Temporario(destinos[1])};
-  paradox::WriteTable(temps[0].Caminho().string(), Campos(colunasPerguntas), perguntas, w);
-  paradox::WriteTable(temps[1].Caminho().string(), Campos(colunasAlternativas), alternativas, w);
+  paradox::WriteTable(paradox::Utf8Of(temps[0].Caminho()), Campos(colunasPerguntas), perguntas, w);
+  paradox::WriteTable(paradox::Utf8Of(temps[1].Caminho()), Campos(colunasAlternativas), alternativas, w);
   const fs::path novos[2] = {temps[0].Caminho(), temps[1].Caminho()};
   TrocarPar(novos, destinos, Opcoes);
   temps[0].Manter();

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "paradox/Error.h"
+#include "paradox/System.h"
 #include "quizbanco/Aiken.h"
 #include "quizbanco/Arquivos.h"
 #include "quizbanco/Banco.h"
@@ -276,8 +277,10 @@ int Exportar(const Argumentos& A, std::ostream& Out, std::ostream& Err) {
     return kCorreto;
   }
   // Written beside it first: a failed write leaves an existing file whole.
-  const fs::path destino(saida);
-  const fs::path novo = destino.parent_path() / ("." + destino.filename().string() + ".novo");
+  // (From UTF-8 text: on Windows a std::string is read in the ANSI code page.)
+  const fs::path destino = paradox::FilePath(saida);
+  const fs::path novo =
+      destino.parent_path() / paradox::FilePath("." + paradox::Utf8Of(destino.filename()) + ".novo");
   std::ofstream f(novo, std::ios::binary | std::ios::trunc);
   f << texto;
   f.close();
@@ -297,7 +300,7 @@ int Importar(const Argumentos& A, std::ostream& Out, std::ostream& Err) {
   if (A.Posicionais.size() != 2) throw ErroUso("importar recebe o arquivo de ENTRADA e a PASTA");
   const std::string& entrada = A.Posicionais[0];
   const std::string& pasta = A.Posicionais[1];
-  std::ifstream f(entrada, std::ios::binary);
+  std::ifstream f(paradox::FilePath(entrada), std::ios::binary);
   std::stringstream conteudo;
   conteudo << f.rdbuf();
   if (!f || f.bad()) {
