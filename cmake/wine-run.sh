@@ -26,6 +26,12 @@ while [ $# -gt 0 ]; do
 done
 [ $# -gt 0 ] || { echo "usage: wine-run.sh [--prefix DIR] [--dlls DIR]... PROGRAM [ARGS...]" >&2; exit 2; }
 
+# Wine turns the Unix arguments into the Windows command line with the
+# locale's character set: UTF-8, so that "Questionário" arrives as written.
+case "${LC_ALL:-${LC_CTYPE:-${LANG:-}}}" in
+  *UTF-8* | *utf8*) ;;
+  *) export LC_ALL=C.UTF-8 ;;
+esac
 export WINEPREFIX=$prefix WINEDEBUG=${WINEDEBUG:--all} WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
 unset WINEARCH
 

@@ -8,7 +8,7 @@
 #          the cache folder (nothing is done when it is already there)
 #   build  qt, then cross-build the project, deploy the program folders, make
 #          their .zip files and the installer
-#   test   build, then run every Windows test under Wine
+#   test   build, then run every Windows test under Wine (all does the same)
 #
 # WINDOWS_CACHE_DIR   where the Windows Qt and GoogleTest are kept between runs
 #                     (default ${XDG_CACHE_HOME:-$HOME/.cache}/questionario-windows)
@@ -18,7 +18,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 stage=${1:-all}
 case "$stage" in
-  all|qt|build|test) ;;
+  all|qt|build|test|qt-cached) ;;
   *) echo "Unknown stage '$stage': choose all, qt, build or test." >&2; exit 2 ;;
 esac
 
@@ -186,6 +186,13 @@ build_libraries() {
     -DCMARK_STATIC=ON
 }
 
+# qt-cached: exits 0 when the Windows Qt of the host's version is in the cache.
+if [ "$stage" = qt-cached ]; then
+  ensure_packages
+  [ -f "$(qt_prefix)/.complete" ]
+  exit
+fi
+
 ensure_packages windows
 build_qt
 [ "$stage" = qt ] && exit 0
@@ -215,6 +222,107 @@ cmake -S "$project_root" -B "$build_dir" -G Ninja \
   -DQUESTIONARIO_WARNINGS_AS_ERRORS=ON \
   -DQUESTIONARIO_BENCHMARKS=OFF >/dev/null
 cmake --build "$build_dir" --parallel "$(jobs)"
+
+# ---------------------------------------------------------------------------
+# Deployment: a folder per program that runs where it is unpacked (the
+# program, the bank tool, the DLLs they import, the platform plugin, the
+# bank beside them), its .zip, and the installer of both programs.
+objdump=x86_64-w64-mingw32-objdump
+dll_dirs=("$qt/bin" "${mingw_runtime[@]}")
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build_dir/CMakeCache.txt")
+deploy_dir="$build_dir/deploy"
+
+# copy_imports FILE DEST: copies into DEST the DLLs FILE imports that are not
+# the system's, following their imports in turn.
+copy_imports() {
+  local file=$1 dest=$2 dll dir
+  for dll in $("$objdump" -p "$file" | sed -n 's/^[[:space:]]*DLL Name: //p'); do
+    [ -e "$dest/$dll" ] && continue
+    for dir in "${dll_dirs[@]}"; do
+      if [ -f "$dir/$dll" ]; then
+        x86_64-w64-mingw32-strip --strip-unneeded -o "$dest/$dll" "$dir/$dll"
+        copy_imports "$dest/$dll" "$dest"
+        break
+      fi
+    done
+  done
+}
+
+# stage_programs DEST PROGRAM...: the programs (stripped), the bank tool, the
+# platform plugin and every DLL they need, and the licence.
+stage_programs() {
+  local dest=$1 program
+  shift
+  mkdir -p "$dest/platforms"
+  for program in "$@" quizbanco; do
+    x86_64-w64-mingw32-strip -o "$dest/$program.exe" "$build_dir/$program.exe"
+    copy_imports "$dest/$program.exe" "$dest"
+  done
+  x86_64-w64-mingw32-strip --strip-unneeded -o "$dest/platforms/qwindows.dll" \
+    "$qt/plugins/platforms/qwindows.dll"
+  copy_imports "$dest/platforms/qwindows.dll" "$dest"
+  cp "$project_root/LICENSE" "$dest/LICENSE.txt"
+}
+
+# stage_bank PROGRAM DEST: the program's sample bank, read-only.
+stage_bank() {
+  mkdir -p "$2"
+  cp "$build_dir/banks/$1/"* "$2/"
+  chmod a-w "$2/"*
+}
+
+echo "== Deployed folders, .zip files and the installer in ${deploy_dir#$project_root/}"
+chmod -R u+w "$deploy_dir" 2>/dev/null || true
+rm -rf "$deploy_dir"
+mkdir -p "$deploy_dir"
+for program in kestrova orlisk; do
+  name=${program^}
+  stage_programs "$deploy_dir/$name" "$program"
+  stage_bank "$program" "$deploy_dir/$name"
+  (cd "$deploy_dir" && zip -qr -X "$name-$version-windows-x64.zip" "$name")
+done
+
+staged="$deploy_dir/instalador"
+lists="$deploy_dir/instalador-listas"
+stage_programs "$staged" kestrova orlisk
+stage_bank kestrova "$staged/Kestrova"
+stage_bank orlisk "$staged/Orlisk"
+mkdir -p "$lists"
+# The installer's file lists, from the staged tree: every folder made and
+# every file installed, and the same removed in reverse order.
+(
+  cd "$staged"
+  windows() { sed 's|/|\\|g'; }
+  {
+    find . -mindepth 1 -type d | sort | sed 's|^\./||' | windows \
+      | while read -r d; do echo "CreateDirectory \"\$INSTDIR\\$d\""; done
+    find . -type f | sort | sed 's|^\./||' | while read -r f; do
+      dir=$(dirname "$f")
+      w=$(windows <<<"$f")
+      if [ "$dir" = . ]; then echo 'SetOutPath "$INSTDIR"'; else
+        echo "SetOutPath \"\$INSTDIR\\$(windows <<<"$dir")\""; fi
+      echo "File \"\${ORIGEM}\\$w\""
+    done
+  } >"$lists/arquivos.nsh"
+  {
+    find . -type f | sort | sed 's|^\./||' | windows | while read -r f; do
+      echo "SetFileAttributes \"\$INSTDIR\\$f\" NORMAL"
+      echo "Delete \"\$INSTDIR\\$f\""
+    done
+    find . -mindepth 1 -type d | sort -r | sed 's|^\./||' | windows \
+      | while read -r d; do echo "RMDir \"\$INSTDIR\\$d\""; done
+  } >"$lists/remocao.nsh"
+  find Kestrova Orlisk -type f | sort | windows \
+    | while read -r f; do echo "SetFileAttributes \"\$INSTDIR\\$f\" READONLY"; done \
+    >"$lists/somente_leitura.nsh"
+)
+installer="$deploy_dir/Questionario-$version-windows-x64-setup.exe"
+makensis -V2 -DVERSAO="$version" -DORIGEM="$staged" -DLISTAS="$lists" \
+  -DLICENCA="$project_root/LICENSE" -DICONE="$build_dir/packaging/mainicon.ico" \
+  -DSAIDA="$installer" "$project_root/packaging/windows/questionario.nsi"
+echo "installer: $(du -k "$installer" | cut -f1) KiB;" \
+     "deployed Kestrova folder: $(du -sk "$deploy_dir/Kestrova" | cut -f1) KiB," \
+     "its .zip: $(du -k "$deploy_dir/Kestrova-$version-windows-x64.zip" | cut -f1) KiB"
 [ "$stage" = build ] && exit 0
 
 # ---------------------------------------------------------------------------
@@ -231,5 +339,15 @@ windows_differences='ChineseHoles|^pxdump_double_byte$'
 echo "Left out under Windows: $windows_differences (Windows' own code page 936 table)"
 # A test that fails is run once more before it counts as failed: under load
 # Wine now and then loses a process start. A real fault fails both times.
+status=0
 ctest --test-dir "$build_dir" --output-on-failure --parallel "$(jobs)" --repeat until-pass:2 \
-  -E "$windows_differences"
+  -E "$windows_differences" || status=1
+
+# The programs, the installer and pxdump.exe from outside, on Xvfb; pxdump.exe
+# is compared with the Linux pxdump of the plain build.
+echo "== Windows programs and installer under Wine on Xvfb"
+(cd "$project_root" && cmake --preset release >/dev/null && cmake --build --preset release \
+   --target pxdump --parallel "$(jobs)" >/dev/null)
+bash "$project_root/tests/windows/wine_e2e.sh" "$build_dir" \
+  "$project_root/build/release/tools/pxdump/pxdump" || status=1
+exit $status

@@ -25,7 +25,8 @@ start_xvfb
 export QT_QPA_PLATFORM=xcb
 unset QT_QPA_PLATFORMTHEME
 
-"$program" 2>"$work.stderr" &
+# QUIZ_RUNNER, when set, runs the program (Wine for a Windows build).
+${QUIZ_RUNNER:-} "$program" 2>"$work.stderr" &
 program_pid=$!
 
 window=$(timeout 20 xdotool search --sync --onlyvisible --name 'Questionário') || {
