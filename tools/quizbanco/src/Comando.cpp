@@ -279,8 +279,8 @@ int Exportar(const Argumentos& A, std::ostream& Out, std::ostream& Err) {
   // Written beside it first: a failed write leaves an existing file whole.
   // (From UTF-8 text: on Windows a std::string is read in the ANSI code page.)
   const fs::path destino = paradox::FilePath(saida);
-  const fs::path novo =
-      destino.parent_path() / paradox::FilePath("." + paradox::Utf8Of(destino.filename()) + ".novo");
+  const fs::path novo = destino.parent_path() /
+                        paradox::FilePath("." + paradox::Utf8Of(destino.filename()) + ".novo");
   std::ofstream f(novo, std::ios::binary | std::ios::trunc);
   f << texto;
   f.close();
