@@ -2,15 +2,17 @@
 # SPDX-License-Identifier: MIT
 # Builds the programs for 64-bit Windows on Debian and tests them under Wine.
 #
-#   scripts/windows.sh [all|qt|build|test]     (all by default)
+#   scripts/windows.sh [all|qt|build|test|qt-cached]     (all by default)
 #
 #   qt     build Qt for Windows from Debian's qtbase source package, once, into
 #          the cache folder (nothing is done when it is already there)
 #   build  qt, then cross-build the project, deploy the program folders, make
 #          their .zip files and the installer
 #   test   build, then run every Windows test under Wine (all does the same)
+#   qt-cached  exit 0 when the Windows Qt is already in the cache folder
 #
-# WINDOWS_CACHE_DIR   where the Windows Qt and GoogleTest are kept between runs
+# WINDOWS_CACHE_DIR   where the Windows Qt, GoogleTest, libxml2 and cmark are
+#                     kept between runs
 #                     (default ${XDG_CACHE_HOME:-$HOME/.cache}/questionario-windows)
 # WINDOWS_BUILD_DIR   the project's Windows build tree (default build/windows)
 set -euo pipefail
