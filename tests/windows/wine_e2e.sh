@@ -41,8 +41,14 @@ check() {  # check NAME COMMAND...: runs the command, counts and reports it
 work=$(mktemp -d)
 xvfb_pid=
 cleanup() {
+  local prefix pid
   for prefix in "$work/prefixo" "$work/instalacao"; do
     [ -d "$prefix" ] && WINEPREFIX=$prefix wineserver -k 2>/dev/null
+    # A server that outlived its clients: the one started for this prefix.
+    for pid in $(pgrep wineserver 2>/dev/null); do
+      { tr '\0' '\n' <"/proc/$pid/environ"; } 2>/dev/null | grep -qx "WINEPREFIX=$prefix" \
+        && kill "$pid" 2>/dev/null
+    done
   done
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
   chmod -R u+w "$work" 2>/dev/null
