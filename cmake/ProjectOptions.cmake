@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Compiler warnings, sanitizers and fuzzing switches shared by every target.
 
 # project_warnings(TARGET): the project's warning set, added privately.

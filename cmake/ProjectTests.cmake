@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # One-line test registration.
 #
 #   project_add_test(NAME SOURCES... [LIBS libs...] [GUI] [LABELS labels...])

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The programs' profiles: which there are, and their settings.
 #
 # A profile is a folder profiles/<name>/ holding Ajustes.cmake (every fact in

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Runs a libFuzzer target for $ENV{FUZZ_SECONDS} seconds (60 by default) from
 # a fresh copy of its seeds. Called by the tests that project_add_fuzz_test
 # registers: cmake -DNAME=... -DFUZZER=... -DSEEDS=files-or-folders -DCORPUS=folder -P RunFuzzer.cmake

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Run by `cmake --install` (and by CPack): writes one program's desktop entry
 # with the paths of this installation, which are known only now, and installs
 # it. Expects QUIZ_PROGRAMA, QUIZ_NOME, QUIZ_COMENTARIO, QUIZ_BINDIR,

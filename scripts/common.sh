@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Shared helpers for the build and test scripts. Source it, do not run it.
 
 project_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the programs and starts one of them on its sample bank.
 # Usage: scripts/run.sh [PROGRAM]   (kestrova by default)
 # The programs are the profile folders profiles/<program>/ (kestrova, orlisk).

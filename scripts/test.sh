@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds everything and runs every test, in the build trees of
 # CMakePresets.json: a plain build with warnings as errors (build/release), a
 # build with AddressSanitizer and UndefinedBehaviorSanitizer (build/sanitize),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Turns the icon's text drawing into a Windows .ico (one 32 x 32 image, 4 bits
 // per pixel, 16-colour palette, transparency mask) and into the icons of the
 // freedesktop hicolor theme: an SVG and an RGBA PNG per size asked for.

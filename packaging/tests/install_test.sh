@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the build into a staging prefix and checks what lands there: the
 # programs and the tool, the sample banks (read-only to users, and sound to
 # the tool), the desktop entries (desktop-file-validate, and their Exec, Path
@@ -11,8 +12,8 @@ build=$1
 shift
 programs=()
 declare -A tables=()
-for spec in "$@"; do
-  IFS=: read -r program questions alternatives <<<"$spec"
+for entry in "$@"; do
+  IFS=: read -r program questions alternatives <<<"$entry"
   programs+=("$program")
   tables[$program]="$questions $alternatives"
 done

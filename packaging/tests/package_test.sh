@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the Debian package with CPack and checks it as Debian would: lintian
 # without any error or warning; its control fields (Maintainer and Version as
 # configured, Depends on the Qt 6 runtime found by dpkg-shlibdeps); then,
@@ -14,8 +15,8 @@ build=$1
 shift
 programs=()
 declare -A tables=()
-for spec in "$@"; do
-  IFS=: read -r program questions alternatives <<<"$spec"
+for entry in "$@"; do
+  IFS=: read -r program questions alternatives <<<"$entry"
   programs+=("$program")
   tables[$program]="$questions $alternatives"
 done

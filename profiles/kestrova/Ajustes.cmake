@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Settings of the Kestrova program: the larger bank, with a second suggestion.
 # Every fact that differs between the programs is set here; the build, the
 # sample bank, the packaging, the run script and the tests read them.

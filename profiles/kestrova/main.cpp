@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Kestrova program: hands over to the window's graphical entry function. On
 // Windows there is nothing to do here: the C runtime of a GUI-subsystem
 // program calls WinMain itself.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Scoring and the report lines: working lists of fixed capacity whose free
 // entries hold the blank marker, repeats dropped, numbered without gaps.
 #include "quiz/Relatorio.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The report's content: scoring, the suggestion lists with their blank
 // marker, the repeat removal and the numbering, for the profile built.
 #include <gtest/gtest.h>

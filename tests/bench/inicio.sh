@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Whole-program start-up: process start to question 1 on screen, and peak
 # memory, for each program on its sample bank, against a bare Qt window, in
 # one run with the runs interleaved.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up benchmark baseline: a bare Qt Widgets window of the same size
 // with a label and four option buttons, ended at its first paint.
 #include <QApplication>

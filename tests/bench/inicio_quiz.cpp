@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up benchmark: the program's own start, ended at the first paint of
 // the window once question 1 is on screen.
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The set-up's cost on a bank whose alternative table has many rows, against
 // reading that file's bytes once, in one run.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Shared steps of the runs of a program as its own process under Xvfb.
 # Source it; it defines functions and sets nothing else.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // pxlib_reescreve: copies the Paradox tables of a folder through Debian's pxlib, another writer.
 //
 // Usage: pxlib_reescreve SOURCE_FOLDER TARGET_FOLDER

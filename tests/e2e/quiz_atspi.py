@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """Answers a quiz program to the end as a screen reader meets it: over AT-SPI.
 
 Usage: quiz_atspi.py PROGRAM TITLE PXDUMP

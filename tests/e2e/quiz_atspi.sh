@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs a quiz program as a screen reader meets it: on a virtual X display, in
 # its own D-Bus session with the AT-SPI accessibility bus, answered to the end
 # through AT-SPI by quiz_atspi.py, which checks what every control reads.

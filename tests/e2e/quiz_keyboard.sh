@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs a quiz program as a user would: as its own process on a virtual X
 # display, in a folder that holds its bank, answered to the end from the
 # keyboard alone. Passes when the window shows its icon, the program exits

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Question banks for tests: rows built in code, written as Paradox tables
 // with our writer into a temporary folder that becomes the current directory.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // pxdump: prints a Paradox table's header facts and its rows as UTF-8 tab-separated text.
 #include <charconv>
 #include <cmath>

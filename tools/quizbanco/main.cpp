@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // quizbanco: the bank authors' tool (conferir, exportar, importar).
 #include <iostream>
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window: its controls, table components and column bindings as
 // the layout creates them, the quiz handlers, and the state of a quiz run.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The graphical entry function: start-up guard, window creation, event loop.
 #include <exception>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Moving between the ten questions. The main button's caption is the only
 // navigation state: every press reads it again (quiz::PassoDoBotaoPrincipal).
 #include "quiz/Navegacao.h"

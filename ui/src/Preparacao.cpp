@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The quiz set-up: start state, the draw of ten questions, loading them from
 // the two tables, and showing a question.
 #include "quiz/Preparacao.h"

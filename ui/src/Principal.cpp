@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window's construction from its layout and its destruction.
 #include "Principal.h"
 

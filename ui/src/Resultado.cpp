@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The result press: the tenth answer, the report in the memo, and the
 // caption that makes the next press finish.
 #include "Principal.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Drives the real main window in tests: a bank in a temporary current
 // directory, a fixed clock, and presses made by mouse clicks and keys.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The entry function: a failed start shows one error box and no window and
 // ends with status 1; a failure inside the event loop is reported and the
 // program goes on, ending with status 0.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window as its layout builds it (geometry, captions, stacking and
 // tab order, accessible names), and the entry function's outcomes.
 #include <QAccessible>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Moving through the questions and the result report, by clicks and keys on
 // the real window.
 #include "JanelaDeTeste.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window as it is created and as the set-up leaves it: start values,
 // the draw, loading the records from the tables, and failures to open them.
 #include <set>

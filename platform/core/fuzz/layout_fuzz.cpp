@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libFuzzer target of the layout reader: any input either parses or fails
 // with EReadError; nothing else may escape and nothing may crash.
 #include <cstddef>

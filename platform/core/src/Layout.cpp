@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The form text reader (a small tokenizer and a recursive-descent parser) and
 // the reader that builds components from the parsed tree.
 #include "vcl/Layout.h"

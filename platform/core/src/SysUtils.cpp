@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "vcl/SysUtils.h"
 
 namespace vcl {

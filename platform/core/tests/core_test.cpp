@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Components, property values, the class registry and the run-time helpers.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The form text reader: values of every kind, nesting, and the errors with
 // the file name and line.
 #include <gtest/gtest.h>

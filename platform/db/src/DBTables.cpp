@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TTable and its column bindings over the Paradox reader.
 #include "vcl/DBTables.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TTable and its column bindings on tables written into a scratch current directory.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window whose start-up the benchmark times: the controls of the quiz window.
 object FMedida: TFMedida
   Left = 116

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up cost of the same window built directly on Qt Widgets, with the
 // same style, palette and font, ending at the window's first paint: the
 // floor that the layer is measured against.

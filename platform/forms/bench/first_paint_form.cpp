@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up cost of a form built by the layer: starts like the quiz program,
 // and ends the event loop at the window's first paint.
 #include <QEvent>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Times the start of a form built by the layer against the same window built
 # directly on Qt: process start to exit at the first paint, and peak memory,
 # on Qt's offscreen platform. Runs the two programs alternately N times.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The application object: the Qt application with its exception backstop,
 // the main window, the event loop and the error box.
 #include <QApplication>

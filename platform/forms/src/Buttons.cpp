@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Speed buttons on a QToolButton that takes no focus.
 #include "vcl/Buttons.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The control base: widget ownership, parent, common properties, placement.
 #include "vcl/Controls.h"
 

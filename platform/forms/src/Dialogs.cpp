@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The message box and the error box, and the watcher that closes them in tests.
 #include "vcl/Dialogs.h"
 

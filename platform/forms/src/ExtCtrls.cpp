@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Panels on a QFrame that also draws the caption.
 #include "vcl/ExtCtrls.h"
 

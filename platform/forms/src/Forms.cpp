@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Forms: the window widget, building a form from its layout and binding the
 // published table, activation, closing and the window geometry.
 #include "vcl/Forms.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the layer's units share among themselves and no program uses.
 #pragma once
 

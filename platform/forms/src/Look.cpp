@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The classic look: Windows style, the classic grey palette, "MS Sans Serif".
 #include "Look.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The classic look: style, palette, the form font and the system colours.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Group boxes, labels, option buttons and memos on their Qt widgets.
 #include "vcl/StdCtrls.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program start: keeps the arguments, calls the entry function, and
 // tears the forms and the Qt application down before the program ends.
 #include "vcl/WinMain.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A small form with a layout of its own, shared by the form and control tests.
 #pragma once
 

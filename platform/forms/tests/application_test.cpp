@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The application object as a program uses it: StartProgram, Initialize
 // creating the Qt application with the classic look, the event loop's
 // backstop for exceptions, and Close ending Run.

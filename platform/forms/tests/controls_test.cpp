@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The controls on a real window: option groups, speed buttons and their
 // Alt+letter keys, focus, the memo's lines, labels, visible and enabled.
 #include <QAbstractTextDocumentLayout>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Forms built from a layout: binding by name and its errors, activation,
 // guarded handlers, closing, window geometry, fonts, scaling, accessibility.
 #include <QAccessible>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window under a real X server with a window manager, where the frame
 // has margins: the outer size, the frame's position, and activation once
 // after switching windows. Run by frame_test.sh under Xvfb.

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Runs the frame test on a private Xvfb display with openbox; exits 77 (skip)
 # when either is missing.
 set -eu

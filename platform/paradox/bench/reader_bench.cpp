@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Full scans of question tables of 10 thousand to 1 million rows against a plain read of the
 // file into a buffer allocated once; the bare costs of mapping and of reading by block; the
 // cost of opening alone; the memory an open table holds.

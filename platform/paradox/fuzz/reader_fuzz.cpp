@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libFuzzer entry: open a table from arbitrary bytes, scan it and decode every value.
 #include <cstddef>
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Layout of a fuzz input: u32 little-endian length of the .db part, the .db bytes, then the .MB.
 #pragma once
 

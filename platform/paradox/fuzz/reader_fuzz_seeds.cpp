@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes the fuzz seed corpus: generated tables of each version, block size and shape.
 #include <cstdio>
 #include <filesystem>

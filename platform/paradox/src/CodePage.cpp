@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Conversions between the DOS and Windows code pages and UTF-8: the single-byte
 // pages through tables generated at build time, the double-byte ones through the
 // system's converter.

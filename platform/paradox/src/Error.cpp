@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The root exception of the Paradox library and its message format.
 #include "paradox/Error.h"
 

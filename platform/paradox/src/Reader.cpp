@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Opening and validating Paradox tables, and decoding their values in place.
 #include "paradox/Reader.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Names and classes of the Paradox field types.
 #include "paradox/Types.h"
 

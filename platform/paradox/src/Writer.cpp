@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Lays out a whole Paradox table in memory (header, block chain, records) and
 // writes it to disk in one step.
 #include "paradox/Writer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Code page tables checked byte by byte against the C library's iconv, the
 // double-byte code pages over every byte pair, and the UTF-8 conversions in
 // both directions.

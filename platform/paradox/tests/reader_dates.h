@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Test helper: day numbers of calendar dates as Paradox Date fields count them.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The reader against truncated, corrupt, encrypted and missing files: typed errors, never a crash.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The reader against generated table images: every shape, every type, blanks, chain order, code
 // pages.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The reader against real Paradox tables from the folder named by PARADOX_SAMPLES_DIR.
 #include <gtest/gtest.h>
 

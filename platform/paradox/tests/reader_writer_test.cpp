@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The reader over tables made by the writer: every layout the writer offers reads back value for
 // value.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Cross-check with an independent implementation, Debian's pxlib: it reads the
 // tables our writer makes, and our reader reads the tables it writes, with
 // equal values. pxlib is given and asked for raw code-page bytes only (its own

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tables written by the writer and read back by the reader give back every
 // field description and value, blanks and extremes included.
 #include <gtest/gtest.h>

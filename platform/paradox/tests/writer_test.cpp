@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The table writer checked at the byte level: header layout, block chain,
 // value encodings, key order and the refusals, each on files it generates.
 #include <gtest/gtest.h>

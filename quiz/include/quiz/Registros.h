@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The quiz records: one question of a run and one of its alternatives.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The result report's content, computed from the ten quiz records.
 #pragma once
 

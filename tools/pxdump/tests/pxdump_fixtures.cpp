@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes the tables the pxdump tests read: a table of every type, an old one, double-byte ones,
 // a truncated one.
 #include <cstdio>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Runs pxdump with ARGS and prints its exit status, stdout and stderr for PASS_REGULAR_EXPRESSION;
 # fails when the exit status is not STATUS. EMULATOR, when set, runs a cross-built pxdump.
 execute_process(COMMAND ${EMULATOR} ${PXDUMP} ${ARGS} RESULT_VARIABLE result OUTPUT_VARIABLE out

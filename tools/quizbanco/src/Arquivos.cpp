@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading a bank's tables through the program's table component, and writing
 // them with the Paradox writer.
 #include "quizbanco/Arquivos.h"

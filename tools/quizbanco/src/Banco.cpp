@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Checks of a question bank and conversions between questions and table rows.
 #include "quizbanco/Banco.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Argument parsing and the three subcommands of quizbanco.
 #include "quizbanco/Comando.h"
 

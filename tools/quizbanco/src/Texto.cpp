@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Helpers shared by the text forms, and the summary of their notes.
 #include "quizbanco/Texto.h"
 

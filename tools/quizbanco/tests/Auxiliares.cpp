@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Test helpers of the bank tool.
 #include "Auxiliares.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Test helpers: a scratch folder, a sound bank to break, the bank's tables
 // written field by field with the Paradox writer, and the command's output.
 #pragma once

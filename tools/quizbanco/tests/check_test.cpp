@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // quizbanco conferir: a sound bank, one broken bank per problem with the exact
 // report, the program's refusals of columns, and unreadable banks.
 #include <gtest/gtest.h>

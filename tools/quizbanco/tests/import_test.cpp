@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // quizbanco export and import: round trips through both text forms, the
 // refusals of import, and that a refused or failed import leaves the tables
 // it would replace untouched.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Components: ownership, names, and the streaming interface through which a
 // form's declarative layout creates components and sets their properties.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The reader of the classic form text format: a tree of objects with their
 // property values, as a form's declarative layout states them, and the
 // reader that turns such a tree into components.

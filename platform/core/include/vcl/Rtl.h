@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The run-time library's pseudo-random generator and clock, with a seam that
 // lets tests fix the clock.
 #pragma once

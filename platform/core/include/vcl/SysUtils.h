@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Exceptions and small conversions of the platform's system unit.
 #pragma once
 

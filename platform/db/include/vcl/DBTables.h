@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Table components over the Paradox reader: TTable and its column bindings
 // TIntegerField and TStringField, as a form's layout declares them.
 #pragma once

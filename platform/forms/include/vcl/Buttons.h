@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Speed buttons.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The base of every visible control: a component that holds one Qt widget
 // and reads the layout properties common to all controls.
 #pragma once

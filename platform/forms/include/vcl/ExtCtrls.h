@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Panels.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Forms built from a declarative layout, their published members and
 // handlers, and the application object that creates and runs them.
 #pragma once

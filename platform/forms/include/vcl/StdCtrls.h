@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The standard controls: group boxes, labels, option buttons and memos, and
 // the line list of a memo.
 #pragma once

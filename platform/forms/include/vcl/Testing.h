@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Seams for tests of forms: reading and closing the message and error boxes,
 // and the screen resolution that forms scale to.
 #pragma once

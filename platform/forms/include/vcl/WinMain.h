@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The graphical program entry: the classic entry function's types and the
 // start-up that calls it.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Conversions between DOS/Windows code pages and UTF-8.
 #pragma once
 

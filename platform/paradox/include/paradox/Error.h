@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Exceptions of the Paradox library. They are thrown only for bad or
 // unsupported files and for values a table cannot hold; a caller's misuse
 // (an index out of range) is an assertion.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Read-only access to Paradox tables (.db files of versions 3.0 to 7.x and their .MB blobs).
 #pragma once
 

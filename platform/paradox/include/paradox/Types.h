@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Field types, field descriptions and decoded values of Paradox tables.
 #pragma once
 

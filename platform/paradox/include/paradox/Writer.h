@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Creating Paradox tables (4.x and 7.x formats) from field lists and rows.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Test-only generator of Paradox table byte images, laid out as the format describes.
 #pragma once
 

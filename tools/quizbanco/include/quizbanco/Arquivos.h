@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A bank's two Paradox tables on disk: reading them as the programs do, and
 // writing new ones safely.
 #pragma once

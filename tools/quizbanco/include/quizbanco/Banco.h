@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A question bank in two forms, question by question and table row by table
 // row, and the checks that tell whether a quiz shows it correctly.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The quizbanco command line: conferir, exportar and importar (check, export
 // and import) of question banks.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The build profiles of the two programs as the bank tool sees them.
 #pragma once
 

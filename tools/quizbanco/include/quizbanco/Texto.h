@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the bank's text forms (TSV, GIFT, Aiken, Moodle XML) have in common:
 // what a reader found and left out, and what a writer produced.
 #pragma once
