@@ -43,6 +43,18 @@ inline vcl::TRadioButton* Opcao(TFPrincipal& Janela, int Indice) {
   return Opcoes[Indice];
 }
 
+// The index of the option button that answers question i right or wrong.
+inline int IndiceDe(TFPrincipal& J, int i, bool Certa) {
+  const std::string Letra = Certa ? CorretaDe(J.Sorteio[i]) : ErradaDe(J.Sorteio[i]);
+  return Letra[0] - 'A';
+}
+
+// Ticks option k and presses the main button.
+inline void Responde(TFPrincipal& J, int k) {
+  Marca(Opcao(J, k));
+  Clica(J.BtnProximo);
+}
+
 // The memo's lines, first to last.
 inline std::vector<std::string> LinhasDoMemo(TFPrincipal& Janela) {
   std::vector<std::string> Linhas;

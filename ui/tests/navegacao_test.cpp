@@ -14,18 +14,6 @@ const std::string Resultado = "&Resultado";
 const std::string Finalizar = "&Finalizar";
 const std::string Aviso = "Nenhuma alternativa foi selecionada";
 
-// The index of the option button that answers question i right or wrong.
-int IndiceDe(TFPrincipal& J, int i, bool Certa) {
-  const std::string Letra = Certa ? CorretaDe(J.Sorteio[i]) : ErradaDe(J.Sorteio[i]);
-  return Letra[0] - 'A';
-}
-
-// Ticks option k and presses the main button.
-void Responde(TFPrincipal& J, int k) {
-  Marca(Opcao(J, k));
-  Clica(J.BtnProximo);
-}
-
 // Answers questions from Atual up to the tenth (not pressing "&Resultado").
 void AvancaAte(TFPrincipal& J, int Destino, bool Certas = true) {
   while (J.Atual < Destino) Responde(J, IndiceDe(J, J.Atual, Certas));

@@ -21,16 +21,6 @@ using namespace teste;
 
 namespace {
 
-int IndiceDe(TFPrincipal& J, int i, bool Certa) {
-  const std::string Letra = Certa ? CorretaDe(J.Sorteio[i]) : ErradaDe(J.Sorteio[i]);
-  return Letra[0] - 'A';
-}
-
-void Responde(TFPrincipal& J, int k) {
-  Marca(Opcao(J, k));
-  Clica(J.BtnProximo);
-}
-
 QString NomeAcessivel(QWidget* Widget) {
   return QAccessible::queryAccessibleInterface(Widget)->text(QAccessible::Name);
 }
