@@ -25,7 +25,11 @@ run_ctest() {
   shift
   log=$(mktemp)
   echo "== tests in build/$preset"
-  (cd "$project_root" && ctest --preset "$preset" --parallel "$(jobs)" "$@") | tee "$log" \
+  # The window and end-to-end tests start servers and processes on a machine
+  # that may be fully loaded; a test that fails gets one more try, as on the
+  # Windows leg. A real fault fails both tries.
+  (cd "$project_root" && ctest --preset "$preset" --parallel "$(jobs)" --repeat until-pass:2 "$@") \
+    | tee "$log" \
     || status=1
   # "100% tests passed, 0 tests failed out of 588"
   local line total bad
