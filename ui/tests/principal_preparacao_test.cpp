@@ -379,4 +379,4 @@ class PreparacaoTest : public QObject {
 };
 
 QTEST_MAIN(PreparacaoTest)
-#include "preparacao_test.moc"
+#include "principal_preparacao_test.moc"

@@ -314,4 +314,4 @@ class NavegacaoTest : public QObject {
 };
 
 QTEST_MAIN(NavegacaoTest)
-#include "navegacao_test.moc"
+#include "principal_navegacao_test.moc"
