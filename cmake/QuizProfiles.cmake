@@ -21,10 +21,34 @@
 #   PERFIL_BANCO_VERSAO         Paradox version of the sample bank's tables
 #   PERFIL_ATALHO_COMENTARIO    the desktop entry's comment
 
-set(QUIZ_SOURCE_DIR "${PROJECT_SOURCE_DIR}")
+#
+# Every value is checked for sense when it is loaded (see quiz_load_profile):
+# a profile the programs could not run with stops the configuration with a
+# message that names the file and the setting.
+#
+# QUIZ_SOURCE_DIR (the source tree's root) and QUIZ_PROFILES_DIR (the folder
+# of the profile folders) default to this project's; a script run with
+# cmake -P sets them itself.
+if(NOT DEFINED QUIZ_SOURCE_DIR)
+  set(QUIZ_SOURCE_DIR "${PROJECT_SOURCE_DIR}")
+endif()
+if(NOT DEFINED QUIZ_PROFILES_DIR)
+  set(QUIZ_PROFILES_DIR "${QUIZ_SOURCE_DIR}/profiles")
+endif()
 
-file(GLOB quiz_ajustes RELATIVE "${QUIZ_SOURCE_DIR}/profiles"
-     CONFIGURE_DEPENDS "${QUIZ_SOURCE_DIR}/profiles/*/Ajustes.cmake")
+# Fixed by the quiz itself: a run asks this many different questions, and a
+# wrong answer gives the report one suggestion, or two with the second one.
+set(QUIZ_QUESTOES_POR_RODADA 10)
+
+# A configuration runs again when a profile folder comes or goes (a script
+# has no configuration to run again).
+if(CMAKE_SCRIPT_MODE_FILE)
+  set(quiz_reconfigura "")
+else()
+  set(quiz_reconfigura CONFIGURE_DEPENDS)
+endif()
+file(GLOB quiz_ajustes RELATIVE "${QUIZ_PROFILES_DIR}" ${quiz_reconfigura}
+     "${QUIZ_PROFILES_DIR}/*/Ajustes.cmake")
 list(SORT quiz_ajustes)
 set(QUIZ_PERFIS "")
 foreach(arquivo IN LISTS quiz_ajustes)
@@ -42,25 +66,93 @@ set(QUIZ_AJUSTES
     PERFIL_ATALHO_COMENTARIO)
 set(QUIZ_AJUSTES_BOOLEANOS PERFIL_SEGUNDA_SUGESTAO PERFIL_PERGUNTAS_ABREM_COM_A_JANELA)
 
+set(QUIZ_AJUSTES_TEXTOS
+    PERFIL_NOME PERFIL_TABELA_PERGUNTAS PERFIL_TABELA_ALTERNATIVAS PERFIL_TITULO
+    PERFIL_BANCO_TEXTO PERFIL_ATALHO_COMENTARIO)
+
 # quiz_load_profile(NAME): sets the PERFIL_* variables of that profile, after
-# checking that the file sets every one and spells its booleans ON or OFF.
+# checking that the file sets every one and that each value makes sense.
 macro(quiz_load_profile perfil)
   foreach(ajuste IN LISTS QUIZ_AJUSTES)
     unset(${ajuste})
   endforeach()
-  include("${QUIZ_SOURCE_DIR}/profiles/${perfil}/Ajustes.cmake")
+  include("${QUIZ_PROFILES_DIR}/${perfil}/Ajustes.cmake")
+  _quiz_check_profile("profiles/${perfil}/Ajustes.cmake")
+endmacro()
+
+# The checks of quiz_load_profile on the PERFIL_* variables in scope; ORIGEM
+# names the file in the messages.
+function(_quiz_check_profile origem)
   foreach(ajuste IN LISTS QUIZ_AJUSTES)
     if(NOT DEFINED ${ajuste})
-      message(FATAL_ERROR "profiles/${perfil}/Ajustes.cmake does not set ${ajuste}")
+      message(FATAL_ERROR "${origem} does not set ${ajuste}")
     endif()
   endforeach()
   foreach(ajuste IN LISTS QUIZ_AJUSTES_BOOLEANOS)
     if(NOT ${ajuste} STREQUAL "ON" AND NOT ${ajuste} STREQUAL "OFF")
-      message(FATAL_ERROR
-              "profiles/${perfil}/Ajustes.cmake: ${ajuste} is '${${ajuste}}'; write ON or OFF")
+      message(FATAL_ERROR "${origem}: ${ajuste} is '${${ajuste}}'; write ON or OFF")
     endif()
   endforeach()
-endmacro()
+  foreach(ajuste IN LISTS QUIZ_AJUSTES_TEXTOS)
+    if("${${ajuste}}" STREQUAL "")
+      message(FATAL_ERROR "${origem}: ${ajuste} is empty")
+    endif()
+  endforeach()
+
+  # Whole numbers that fit the programs' 32-bit integers.
+  foreach(ajuste PERFIL_MAIOR_QUESTAO PERFIL_CAPACIDADE_RELATORIO)
+    string(LENGTH "${${ajuste}}" algarismos)
+    if(NOT "${${ajuste}}" MATCHES "^[1-9][0-9]*$" OR algarismos GREATER 10
+       OR "${${ajuste}}" GREATER 2147483647)
+      message(FATAL_ERROR "${origem}: ${ajuste} is '${${ajuste}}'; write a whole number "
+                          "from 1 to 2147483647")
+    endif()
+  endforeach()
+  if(PERFIL_MAIOR_QUESTAO LESS QUIZ_QUESTOES_POR_RODADA)
+    message(FATAL_ERROR "${origem}: PERFIL_MAIOR_QUESTAO is ${PERFIL_MAIOR_QUESTAO}; a run "
+                        "draws ${QUIZ_QUESTOES_POR_RODADA} different questions, so the bank "
+                        "needs at least ${QUIZ_QUESTOES_POR_RODADA}")
+  endif()
+  # Ten wrong answers give the report ten suggestions, or twenty when each
+  # carries a second one.
+  if(PERFIL_SEGUNDA_SUGESTAO)
+    math(EXPR necessarias "2 * ${QUIZ_QUESTOES_POR_RODADA}")
+    set(porque "with a second suggestion each (PERFIL_SEGUNDA_SUGESTAO is ON)")
+  else()
+    set(necessarias ${QUIZ_QUESTOES_POR_RODADA})
+    set(porque "(PERFIL_SEGUNDA_SUGESTAO is OFF)")
+  endif()
+  if(PERFIL_CAPACIDADE_RELATORIO LESS necessarias)
+    message(FATAL_ERROR "${origem}: PERFIL_CAPACIDADE_RELATORIO is "
+                        "${PERFIL_CAPACIDADE_RELATORIO}; the report needs ${necessarias} "
+                        "entries for ${QUIZ_QUESTOES_POR_RODADA} wrong questions ${porque}")
+  endif()
+
+  # The two tables are files beside the program: plain names, told apart
+  # also where letter case does not count.
+  foreach(ajuste PERFIL_TABELA_PERGUNTAS PERFIL_TABELA_ALTERNATIVAS)
+    if("${${ajuste}}" MATCHES "[/\\:]" OR NOT "${${ajuste}}" MATCHES "^[^.].*\\.[dD][bB]$")
+      message(FATAL_ERROR "${origem}: ${ajuste} is '${${ajuste}}'; write a file name "
+                          "without a folder, ending in .db")
+    endif()
+  endforeach()
+  string(TOLOWER "${PERFIL_TABELA_PERGUNTAS}" perguntas)
+  string(TOLOWER "${PERFIL_TABELA_ALTERNATIVAS}" alternativas)
+  if(perguntas STREQUAL alternativas)
+    message(FATAL_ERROR "${origem}: PERFIL_TABELA_PERGUNTAS and PERFIL_TABELA_ALTERNATIVAS "
+                        "name the same file, '${PERFIL_TABELA_ALTERNATIVAS}'")
+  endif()
+
+  if(NOT EXISTS "${QUIZ_SOURCE_DIR}/${PERFIL_BANCO_TEXTO}"
+     OR IS_DIRECTORY "${QUIZ_SOURCE_DIR}/${PERFIL_BANCO_TEXTO}")
+    message(FATAL_ERROR "${origem}: PERFIL_BANCO_TEXTO is '${PERFIL_BANCO_TEXTO}', "
+                        "which is no file of the source tree")
+  endif()
+  if(NOT PERFIL_BANCO_VERSAO STREQUAL "4" AND NOT PERFIL_BANCO_VERSAO STREQUAL "7")
+    message(FATAL_ERROR "${origem}: PERFIL_BANCO_VERSAO is '${PERFIL_BANCO_VERSAO}'; "
+                        "write 4 (Paradox 4.x) or 7 (Paradox 7.x)")
+  endif()
+endfunction()
 
 # quiz_profiles_table(VAR): C++ initialisers, one line per profile, for tools
 # that serve every program:

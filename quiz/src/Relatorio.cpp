@@ -46,8 +46,8 @@ std::vector<std::string> LinhasDoRelatorio(const pergunta (&Perguntas)[QuestoesP
   };
 
   // A wrong question adds one entry, or two with a second suggestion: at most
-  // 20 of the 32 entries in Kestrova and 10 of 10 in Orlisk, so at() never
-  // throws.
+  // 10 or 20, and the build refuses a profile whose capacity holds fewer, so
+  // at() never throws.
   std::size_t k = 0;
   for (const pergunta& Registro : Perguntas) {
     if (Acertou(Registro)) continue;
