@@ -1,9 +1,10 @@
 # SPDX-License-Identifier: MIT
 # The programs' profiles: which there are, and their settings.
 #
-# A profile is a folder profiles/<name>/ holding Ajustes.cmake (every fact in
-# which its program differs from the others) and the program's main.cpp. The
-# list is the folder list: a new profile is a new folder.
+# A profile is a folder profiles/<name>/ holding Ajustes.cmake, every fact in
+# which its program differs from the others; the programs share their entry
+# file, profiles/Programa.cpp. The list is the folder list: a new profile is a
+# new folder.
 #
 # Each file sets these variables; booleans are ON or OFF:
 #   PERFIL_NOME                 the program's name ("Kestrova")
