@@ -16,6 +16,7 @@
 #include "quizbanco/Arquivos.h"
 #include "quizbanco/Banco.h"
 #include "quizbanco/Gift.h"
+#include "quizbanco/Importacao.h"
 #include "quizbanco/Janela.h"
 #include "quizbanco/MoodleXml.h"
 #include "quizbanco/Perfil.h"
@@ -39,6 +40,12 @@ const char kAjuda[] =
     "      na janela (medidos com a letra MS Sans Serif 8 a 96 DPI) e dos\n"
     "      caracteres que a janela não mostraria como estão.\n"
     "\n"
+    "  quizbanco conferir --perfil PERFIL [--formato FORMATO] [--escolher LISTA]\n"
+    "                    [--numeros LISTA] ENTRADA\n"
+    "      Lê o arquivo ENTRADA como importar o leria, sem gravar nada: lista o\n"
+    "      que ficaria de fora, os problemas e as questões que servem, cada uma\n"
+    "      com o número que --escolher usa. Saída 0: importar o aceitaria assim.\n"
+    "\n"
     "  quizbanco exportar --perfil PERFIL [--formato FORMATO]\n"
     "                    (PASTA | ARQUIVO1 ARQUIVO2) SAIDA\n"
     "      Grava o banco em SAIDA (\"-\" para a saída padrão) num dos FORMATOS\n"
@@ -47,14 +54,32 @@ const char kAjuda[] =
     "      onde guardar (as sugestões, no Aiken) é listado.\n"
     "\n"
     "  quizbanco importar --perfil PERFIL [--formato FORMATO] [--versao 4|7]\n"
-    "                    [--substituir] ENTRADA PASTA\n"
+    "                    [--substituir] [--escolher LISTA] [--numeros LISTA]\n"
+    "                    [--completar] ENTRADA PASTA\n"
     "      Cria em PASTA as duas tabelas Paradox do perfil a partir de ENTRADA.\n"
     "      Recusa, cada um com o número da linha, todos os problemas do arquivo,\n"
     "      o que conferir recusaria e os caracteres que a página de código 1252\n"
-    "      não representa, e lista o que ficou de fora (comentários de resposta,\n"
-    "      nomes de questão, formatação HTML). Só troca tabelas existentes com\n"
-    "      --substituir, as duas juntas ou nenhuma, depois de gravar as novas por\n"
-    "      inteiro. --versao: formato Paradox 4.x ou 7.x (7 se faltar).\n"
+    "      não representa, e lista o que ficou de fora (questões de um tipo que o\n"
+    "      banco não guarda, comentários de resposta, nomes de questão, formatação\n"
+    "      HTML). Só troca tabelas existentes com --substituir, as duas juntas ou\n"
+    "      nenhuma, depois de gravar as novas por inteiro. --versao: formato\n"
+    "      Paradox 4.x ou 7.x (7 se faltar).\n"
+    "\n"
+    "  O tamanho do banco: ele tem de ter todas as questões que os programas\n"
+    "  sorteiam, numeradas %TAMANHOS%.\n"
+    "  Quando o arquivo traz mais ou menos questões que isso:\n"
+    "      --escolher LISTA  leva só as questões da LISTA, pela sua ordem entre as\n"
+    "                        que servem no arquivo (conferir ENTRADA lista o número\n"
+    "                        de cada), numeradas de 1 em diante na ordem da LISTA:\n"
+    "                        --escolher 1-30,45,50-58 leva 40 de um arquivo de 60.\n"
+    "      --numeros LISTA   põe as questões do arquivo (ou as escolhidas) nesses\n"
+    "                        números do banco, na ordem: --numeros 21-40.\n"
+    "      --completar       mantém as questões do banco que está em PASTA nos\n"
+    "                        números que o arquivo não preenche, e troca as tabelas\n"
+    "                        (como --substituir). Com um arquivo de 19 questões,\n"
+    "                          quizbanco importar --perfil kestrova --completar\n"
+    "                                    --numeros 22-40 novas.gift PASTA\n"
+    "                        troca as questões 22 a 40 e mantém as de 1 a 21.\n"
     "\n"
     "  Formatos (sem --formato, vale a extensão do arquivo):\n"
     "      tsv    texto separado por tabulações, como as planilhas gravam (UTF-8;\n"
@@ -81,6 +106,7 @@ struct Argumentos {
   std::optional<std::string> Formato;
   int Versao = 7;
   bool Substituir = false;
+  Escolha Escolha_;
   std::vector<std::string> Posicionais;
 };
 
@@ -95,6 +121,9 @@ std::string NomeDoComando(const std::string& Palavra) {
   }
   return "";
 }
+
+// More than any bank's text: a file beyond it is not read.
+constexpr std::size_t kMaiorEntrada = std::size_t{64} << 20;
 
 const char* const kFormatos[] = {"tsv", "gift", "aiken", "xml"};
 
@@ -114,6 +143,12 @@ std::string NomesDosPerfis(const char* Sep) {
 std::string Ajuda() {
   std::string s = kAjuda;
   s.replace(s.find("%PERFIS%"), 8, NomesDosPerfis(", "));
+  std::string tamanhos;
+  for (const Perfil& P : Perfis()) {
+    tamanhos += std::string(tamanhos.empty() ? "" : " ou ") + "de 1 a " +
+                std::to_string(P.MaiorQuestao) + " (" + P.Chave + ")";
+  }
+  s.replace(s.find("%TAMANHOS%"), 10, tamanhos);
   return s;
 }
 
@@ -143,6 +178,16 @@ Argumentos Analisar(const std::vector<std::string>& Args) {
       a.Versao = v == "4" ? 4 : 7;
     } else if (s == "--substituir" && a.Comando == "importar") {
       a.Substituir = true;
+    } else if (s == "--completar" && a.Comando == "importar") {
+      a.Escolha_.Completar = true;
+    } else if ((s == "--escolher" || s == "--numeros") && a.Comando != "exportar") {
+      const std::string& v = valor();
+      auto lista = LerListaDeNumeros(v);
+      if (!lista) {
+        throw ErroUso(s + " \"" + v +
+                      "\": dê números e intervalos separados por vírgulas, como 1-30,45,50-58");
+      }
+      (s == "--escolher" ? a.Escolha_.Escolher : a.Escolha_.Numeros) = std::move(*lista);
     } else if (s.size() > 1 && s.starts_with("-")) {
       throw ErroUso("opção desconhecida " + s);
     } else {
@@ -180,16 +225,6 @@ std::string Plural(std::size_t N, const char* Um, const char* Varios) {
   return std::to_string(N) + " " + (N == 1 ? Um : Varios);
 }
 
-// Problems in the order of their lines, those without a line last.
-void OrdenarPorLinha(std::vector<Problema>& Problemas) {
-  std::stable_sort(Problemas.begin(), Problemas.end(), [](const Problema& X, const Problema& Y) {
-    auto chave = [](const Problema& P) {
-      return P.Linha == 0 ? std::numeric_limits<int>::max() : P.Linha;
-    };
-    return chave(X) < chave(Y);
-  });
-}
-
 std::string NomeDoFormato(const std::string& Formato) {
   if (Formato == "gift") return "GIFT";
   if (Formato == "aiken") return "Aiken";
@@ -215,8 +250,11 @@ EscritaTexto Escrever(const Perfil& P, const std::string& Formato,
 
 // Reads and checks a bank; the problems are the program's refusals and then
 // Verificar's findings.
-std::vector<Problema> LerEVerificar(const Argumentos& A, std::size_t Quantos, Tabelas& Linhas) {
-  auto [perguntas, alternativas] = CaminhosDasTabelas(A, Quantos);
+std::vector<Problema> LerEVerificar(const Argumentos& A, std::size_t Quantos, Tabelas& Linhas,
+                                    const std::string& Pasta = "") {
+  auto [perguntas, alternativas] =
+      Pasta.empty() ? CaminhosDasTabelas(A, Quantos)
+                    : std::pair{CaminhoPerguntas(*A.P, Pasta), CaminhoAlternativas(*A.P, Pasta)};
   Leitura l = LerTabelas(*A.P, perguntas, alternativas);
   std::vector<Problema> problemas = l.Recusas;
   if (l.Recusas.empty()) problemas = Verificar(*A.P, l.Linhas);
@@ -224,9 +262,15 @@ std::vector<Problema> LerEVerificar(const Argumentos& A, std::size_t Quantos, Ta
   return problemas;
 }
 
+int ConferirEntrada(const Argumentos& A, std::ostream& Out);
+
 int Conferir(const Argumentos& A, std::ostream& Out) {
   std::size_t n = A.Posicionais.size();
   if (n != 1 && n != 2) throw ErroUso("conferir recebe uma PASTA ou os dois ARQUIVOS do banco");
+  std::error_code ec;
+  const fs::path unico = paradox::FilePath(A.Posicionais[0]);
+  if (n == 1 && fs::exists(unico, ec) && !fs::is_directory(unico, ec))
+    return ConferirEntrada(A, Out);
   Tabelas linhas;
   std::vector<Problema> problemas = LerEVerificar(A, n, linhas);
   Listar(problemas, Out);
@@ -297,48 +341,110 @@ int Exportar(const Argumentos& A, std::ostream& Out, std::ostream& Err) {
   return kCorreto;
 }
 
+// The whole input file, or the sentence that says why it cannot be read.
+// Nothing near the limit is a bank: reading stops there, so that a device or
+// a huge file never fills the memory.
+std::optional<std::string> LerEntrada(const std::string& Arquivo, std::string& Conteudo) {
+  std::ifstream f(paradox::FilePath(Arquivo), std::ios::binary);
+  if (!f) return Arquivo + ": não foi possível ler o arquivo.";
+  Conteudo.clear();
+  char bloco[1 << 16];
+  while (f.read(bloco, sizeof bloco) || f.gcount() > 0) {
+    Conteudo.append(bloco, static_cast<std::size_t>(f.gcount()));
+    if (Conteudo.size() > kMaiorEntrada) {
+      Conteudo.clear();
+      return Arquivo + ": o arquivo passa de " + std::to_string(kMaiorEntrada >> 20) +
+             " MB, e nenhum banco de questões chega perto disso (um banco inteiro cabe em "
+             "menos de 1 MB); confira se é o arquivo certo.";
+    }
+  }
+  if (f.bad()) return Arquivo + ": não foi possível ler o arquivo.";
+  return std::nullopt;
+}
+
+// Reads the input and makes the import of it, or returns the exit status of
+// a failure already reported on Err.
+std::optional<Importacao> Preparar(const Argumentos& A, const std::string& Entrada,
+                                   const std::string* Pasta, std::ostream& Err, int& Status) {
+  std::string conteudo;
+  if (auto erro = LerEntrada(Entrada, conteudo)) {
+    Err << *erro << "\n";
+    Status = kIlegivel;
+    return std::nullopt;
+  }
+  LeituraTexto lidas = Ler(*A.P, FormatoDe(A, Entrada), Entrada, conteudo);
+  conteudo = std::string();
+  std::vector<Questao> atual;
+  if (A.Escolha_.Completar && Pasta) {
+    Tabelas linhas;
+    std::vector<Problema> problemas = LerEVerificar(A, 1, linhas, *Pasta);
+    if (!problemas.empty()) {
+      ListarProblemas(problemas, Err);
+      Err << "Importação cancelada: --completar mantém questões do banco atual, e ele tem "
+          << Plural(problemas.size(), "problema", "problemas")
+          << " (veja quizbanco conferir); nenhuma tabela foi gravada.\n";
+      Status = kProblemas;
+      return std::nullopt;
+    }
+    atual = ParaQuestoes(*A.P, linhas);
+  }
+  return PrepararImportacao(*A.P, Entrada, std::move(lidas), A.Escolha_,
+                            A.Escolha_.Completar ? &atual : nullptr);
+}
+
 int Importar(const Argumentos& A, std::ostream& Out, std::ostream& Err) {
   if (A.Posicionais.size() != 2) throw ErroUso("importar recebe o arquivo de ENTRADA e a PASTA");
   const std::string& entrada = A.Posicionais[0];
   const std::string& pasta = A.Posicionais[1];
-  std::ifstream f(paradox::FilePath(entrada), std::ios::binary);
-  std::stringstream conteudo;
-  conteudo << f.rdbuf();
-  if (!f || f.bad()) {
-    Err << entrada << ": não foi possível ler o arquivo.\n";
-    return kIlegivel;
-  }
-  LeituraTexto lidas = Ler(*A.P, FormatoDe(A, entrada), entrada, conteudo.str());
-  std::vector<Questao>& questoes = lidas.Questoes;
-  std::vector<Problema> problemas = lidas.Erros;
-  for (Problema& X : VerificarQuestoes(*A.P, entrada, questoes)) {
-    // A question the reader refused is not also reported missing.
-    if (X.Linha != 0 || lidas.Erros.empty()) problemas.push_back(std::move(X));
-  }
-  OrdenarPorLinha(problemas);
-  if (!problemas.empty()) {
-    Listar(problemas, Err);
-    Err << "Importação cancelada (" << Plural(problemas.size(), "problema", "problemas")
+  int status = kCorreto;
+  std::optional<Importacao> imp = Preparar(A, entrada, &pasta, Err, status);
+  if (!imp) return status;
+  if (!imp->Problemas.empty()) {
+    ListarProblemas(imp->Problemas, Err);
+    ListarNotas(entrada, imp->Notas, Err);
+    Err << "Importação cancelada (" << Plural(imp->Problemas.size(), "problema", "problemas")
         << "); nenhuma tabela foi gravada.\n";
     return kProblemas;
   }
-  std::stable_sort(questoes.begin(), questoes.end(),
-                   [](const Questao& X, const Questao& Y) { return X.Controle < Y.Controle; });
   try {
     OpcoesGravacao opcoes;
     opcoes.Versao = A.Versao;
-    opcoes.Substituir = A.Substituir;
-    GravarTabelas(*A.P, ParaTabelas(*A.P, questoes), pasta, opcoes);
+    opcoes.Substituir = A.Substituir || A.Escolha_.Completar;
+    GravarTabelas(*A.P, ParaTabelas(*A.P, imp->Questoes), pasta, opcoes);
   } catch (const ErroJaExiste& e) {
+    ListarNotas(entrada, imp->Notas, Err);
     Err << e.what() << "\nImportação cancelada; nenhuma tabela foi gravada.\n";
     return kProblemas;
   }
-  for (const Nota& N : lidas.Notas)
-    Out << entrada << ", linha " << N.Linha << ": " << N.Texto << "\n";
-  if (std::string r = ResumoDasNotas(lidas.Notas); !r.empty()) Out << r << "\n";
+  ListarNotas(entrada, imp->Notas, Out);
   Out << CaminhoPerguntas(*A.P, pasta) << ", " << CaminhoAlternativas(*A.P, pasta) << ": "
-      << Plural(questoes.size(), "questão importada", "questões importadas") << " (Paradox "
+      << Plural(imp->Questoes.size(), "questão importada", "questões importadas") << " (Paradox "
       << A.Versao << ".x).\n";
+  return kCorreto;
+}
+
+// conferir of an input file: what importar would make of it.
+int ConferirEntrada(const Argumentos& A, std::ostream& Out) {
+  const std::string& entrada = A.Posicionais[0];
+  std::string conteudo;
+  if (auto erro = LerEntrada(entrada, conteudo)) {
+    Out << *erro << "\n";
+    return kIlegivel;
+  }
+  LeituraTexto lidas = Ler(*A.P, FormatoDe(A, entrada), entrada, conteudo);
+  std::vector<Questao> usaveis = lidas.Questoes;
+  Importacao imp = PrepararImportacao(*A.P, entrada, std::move(lidas), A.Escolha_, nullptr);
+  ListarNotas(entrada, imp.Notas, Out);
+  ListarProblemas(imp.Problemas, Out);
+  Out << "Questões que servem (" << usaveis.size()
+      << "), cada uma com o número que --escolher usa:\n";
+  ListarUsaveis(usaveis, Out);
+  if (!imp.Problemas.empty()) {
+    Out << Plural(imp.Problemas.size(), "problema encontrado.", "problemas encontrados.") << "\n";
+    return kProblemas;
+  }
+  Out << entrada << ": importar o aceitaria assim, com "
+      << Plural(imp.Questoes.size(), "questão.", "questões.") << "\n";
   return kCorreto;
 }
 

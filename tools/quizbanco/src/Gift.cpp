@@ -147,6 +147,15 @@ class LeitorGift {
     resultado_.Notas.push_back({Linha, std::move(Texto), Um, Varios});
   }
 
+  // A question Moodle reads but the bank cannot hold: left out, not refused.
+  void DeFora(int Linha, const std::string& Qual) {
+    Anotar(Linha,
+           Qual +
+               " ficou de fora: o banco só guarda questões de múltipla escolha com 4 "
+               "alternativas e uma certa",
+           "questão de outro tipo", "questões de outro tipo");
+  }
+
   void Comentario(std::string_view C, int Linha) {
     if (C.starts_with("NumAlternativas=")) {
       std::string_view v = Aparar(C.substr(16));
@@ -212,9 +221,7 @@ class LeitorGift {
     std::size_t abre = texto.find('{');
     std::size_t fecha = texto.find('}');
     if (abre == std::string_view::npos && fecha == std::string_view::npos) {
-      Erro(Linha,
-           "texto sem respostas entre { }: é uma descrição, não uma questão de "
-           "múltipla escolha");
+      DeFora(Linha, "a descrição (um texto sem respostas entre { })");
       return;
     }
     if (abre == std::string_view::npos || fecha == std::string_view::npos || fecha < abre) {
@@ -235,7 +242,7 @@ class LeitorGift {
 
     std::string tipo = Tipo(respostas);
     if (!tipo.empty()) {
-      Erro(Linha, tipo + ": só são aceitas questões de múltipla escolha");
+      DeFora(Linha, "a " + tipo);
       return;
     }
 
@@ -262,7 +269,7 @@ class LeitorGift {
   // The kind of a question that is not multiple choice, by Moodle's rules, or
   // "" for multiple choice.
   static std::string Tipo(std::string_view Respostas) {
-    if (Respostas.empty()) return "questão dissertativa ({} vazio)";
+    if (Respostas.empty()) return "questão dissertativa ({})";
     if (Respostas[0] == '#') return "questão numérica ({#...})";
     if (Respostas.find('~') != std::string_view::npos) return "";
     if (Respostas.find('=') != std::string_view::npos &&
@@ -295,9 +302,8 @@ class LeitorGift {
     }
     if (Aparar(partes.front()).empty()) partes.erase(partes.begin());
 
-    bool certo = true;
     int certas = 0;
-    std::vector<std::string> letras;
+    std::vector<std::string> parciais;  // the weights that are neither 100% nor 0%
     for (std::size_t k = 0; k < partes.size(); ++k) {
       std::string letra = k < 4 ? kLetras[k] : std::to_string(k + 1) + "ª";
       std::string_view r = Aparar(partes[k]);
@@ -310,11 +316,7 @@ class LeitorGift {
         std::string valor(r.substr(1, fim - 1));
         peso = std::strtod(valor.c_str(), nullptr);
         r.remove_prefix(fim + 1);
-        if (peso != 100 && peso != 0) {
-          Erro(Linha, "a resposta " + letra + " tem peso " + valor +
-                          "%: só são aceitos 100% (a certa) e 0% (as erradas)");
-          certo = false;
-        }
+        if (peso != 100 && peso != 0) parciais.push_back(valor + "%");
       }
       std::size_t cerquilha = r.find('#');
       std::string_view comentario;
@@ -336,17 +338,23 @@ class LeitorGift {
       }
       if (k < 4) Q.Alternativas[k] = texto;
     }
-    if (partes.size() != 4) {
-      Erro(Linha,
-           "a questão tem " + Plural(partes.size(), "resposta", "respostas") + "; devem ser 4");
-      certo = false;
-    } else if (certo && certas != 1) {
-      Erro(Linha,
-           "a questão deve ter exatamente uma resposta certa, marcada com = (ou com "
-           "peso %100%)");
-      certo = false;
+    // Without a right answer, not even Moodle takes it; the other shapes are
+    // questions Moodle reads that the bank has no place for.
+    if (certas == 0 && parciais.empty()) {
+      Erro(Linha, "a questão não tem resposta certa: marque-a com = (ou com peso %100%)");
+      return false;
     }
-    return certo;
+    if (!parciais.empty()) {
+      DeFora(Linha, "a questão de várias respostas com peso (" + Juntar(parciais, ", ") + ")");
+    } else if (partes.size() != 4) {
+      DeFora(Linha,
+             "a questão de múltipla escolha com " + Plural(partes.size(), "resposta", "respostas"));
+    } else if (certas != 1) {
+      DeFora(Linha, "a questão com " + std::to_string(certas) + " respostas certas");
+    } else {
+      return true;
+    }
+    return false;
   }
 
   const Perfil& perfil_;

@@ -254,8 +254,9 @@ TEST(GiftReadTest, SummaryCountsEachKind) {
             "texto.");
 }
 
-// Every bad question of the file, each at its line, in one run; the good
-// ones are still read.
+// Every broken question of the file is an error at its line, and every
+// question of a kind the bank cannot hold a note at its line, in one run;
+// the good ones are still read.
 TEST(GiftErrorTest, ReportsEveryProblemWithItsLine) {
   std::string gift =
       "::Q1:: P {=a ~b ~c ~d}\n"
@@ -298,39 +299,28 @@ TEST(GiftErrorTest, ReportsEveryProblemWithItsLine) {
       "::Q19:: P {=a ~b ~c ~d}\n";
   LeituraTexto l = LerGift(Orlisk(), "g.gift", gift);
   EXPECT_EQ(Erros(l),
-            "g.gift, linha 3: a questão tem 3 respostas; devem ser 4\n"
-            "g.gift, linha 5: a questão tem 2 respostas; devem ser 4\n"
-            "g.gift, linha 7: questão de resposta curta (sem ~): só são aceitas questões de "
-            "múltipla escolha\n"
-            "g.gift, linha 9: a questão tem 1 resposta; devem ser 4\n"
-            "g.gift, linha 11: a questão deve ter exatamente uma resposta certa, marcada com = "
-            "(ou com peso %100%)\n"
-            "g.gift, linha 13: a questão deve ter exatamente uma resposta certa, marcada com = "
-            "(ou com peso %100%)\n"
-            "g.gift, linha 15: questão de verdadeiro ou falso: só são aceitas questões de "
-            "múltipla escolha\n"
-            "g.gift, linha 17: questão de verdadeiro ou falso: só são aceitas questões de "
-            "múltipla escolha\n"
-            "g.gift, linha 19: questão dissertativa ({} vazio): só são aceitas questões de "
-            "múltipla escolha\n"
-            "g.gift, linha 21: texto sem respostas entre { }: é uma descrição, não uma questão "
-            "de múltipla escolha\n"
+            "g.gift, linha 9: a questão não tem resposta certa: marque-a com = (ou com peso "
+            "%100%)\n"
+            "g.gift, linha 13: a questão não tem resposta certa: marque-a com = (ou com peso "
+            "%100%)\n"
             "g.gift, linha 23: as chaves { } das respostas não se fecham (use \\{ e \\} para "
             "chaves no texto)\n"
-            "g.gift, linha 25: a resposta A tem peso 50%: só são aceitos 100% (a certa) e 0% "
-            "(as erradas)\n"
-            "g.gift, linha 25: a resposta B tem peso 50%: só são aceitos 100% (a certa) e 0% "
-            "(as erradas)\n"
-            "g.gift, linha 25: a resposta D tem peso 33.3%: só são aceitos 100% (a certa) e 0% "
-            "(as erradas)\n"
-            "g.gift, linha 27: questão de associação (=... -> ...): só são aceitas questões de "
-            "múltipla escolha\n"
-            "g.gift, linha 29: questão numérica ({#...}): só são aceitas questões de múltipla "
-            "escolha\n"
-            "g.gift, linha 31: questão de resposta curta (sem ~): só são aceitas questões de "
-            "múltipla escolha\n"
             "g.gift, linha 33: NumAlternativas deve ser um número inteiro de -32767 a 32767\n"
             "g.gift, linha 36: o texto não é UTF-8 válido\n");
+  const std::string fora =
+      " ficou de fora: o banco só guarda questões de múltipla escolha com 4 alternativas e "
+      "uma certa\n";
+  EXPECT_EQ(
+      Notas(l),
+      "3: a questão de múltipla escolha com 3 respostas" + fora +
+          "5: a questão de múltipla escolha com 2 respostas" + fora +
+          "7: a questão de resposta curta (sem ~)" + fora + "11: a questão com 2 respostas certas" +
+          fora + "15: a questão de verdadeiro ou falso" + fora +
+          "17: a questão de verdadeiro ou falso" + fora + "19: a questão dissertativa ({})" + fora +
+          "21: a descrição (um texto sem respostas entre { })" + fora +
+          "25: a questão de várias respostas com peso (50%, 50%, 33.3%)" + fora +
+          "27: a questão de associação (=... -> ...)" + fora + "29: a questão numérica ({#...})" +
+          fora + "31: a questão de resposta curta (sem ~)" + fora);
   ASSERT_EQ(l.Questoes.size(), 3u);
   EXPECT_EQ(l.Questoes[0].Controle, 1);
   EXPECT_EQ(l.Questoes[1].Controle, 17);

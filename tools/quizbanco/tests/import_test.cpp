@@ -203,10 +203,13 @@ INSTANTIATE_TEST_SUITE_P(
                    "%s, linha 11, coluna Pergunta: pergunta vazia\n"
                    "Importação cancelada (2 problemas); nenhuma tabela foi gravada.\n"},
         CasoRecusa{"RepeatedAndMissingNumber", [](auto& B) { B[39].Controle = 1; },
+                   "%s: o Kestrova precisa de 40 questões, numeradas de 1 a 40; o arquivo traz "
+                   "40 que servem, mas não numeradas de 1 a 40: use --escolher 1-40 para "
+                   "numerá-las na ordem do arquivo, ou --numeros para dar o número de cada uma.\n"
                    "%s, linha 41, coluna Controle: a questão 1 aparece de novo (já está na "
                    "linha 2)\n"
                    "%s, coluna Controle: falta a questão 40\n"
-                   "Importação cancelada (2 problemas); nenhuma tabela foi gravada.\n"},
+                   "Importação cancelada (3 problemas); nenhuma tabela foi gravada.\n"},
         CasoRecusa{"SecondSuggestionMissing", [](auto& B) { B[2].Sugestao1 = ""; },
                    "%s, linha 4, coluna Sugestao1: NumAlternativas é 2, mas a segunda sugestão "
                    "está vazia\nImportação cancelada (1 problema); nenhuma tabela foi gravada.\n"},
@@ -290,12 +293,18 @@ TEST(ImportTest, SaysWhatWasLeftOutPerLineAndInASummary) {
 
 TEST(ImportTest, FormatErrorNamesTheLine) {
   Pasta pasta;
-  GravarArquivo(pasta / "b.gift", "::Q1:: P {=a ~b ~c ~d}\n\n\n::Q2:: P {=a ~b}\n");
+  GravarArquivo(pasta / "b.gift", "::Q1:: P {=a ~b ~c ~d}\n\n\n::Q2:: P {=a ~b ~c ~d\n");
   Resultado r = Rodar({"importar", "--perfil", "orlisk", pasta / "b.gift", pasta / "banco"});
   EXPECT_EQ(r.Status, 1);
   EXPECT_EQ(r.Erros, (pasta / "b.gift") +
-                         ", linha 4: a questão tem 2 respostas; devem ser 4\n"
-                         "Importação cancelada (1 problema); nenhuma tabela foi gravada.\n");
+                         ": o Orlisk precisa de 20 questões, numeradas de 1 a 20; o arquivo traz "
+                         "1 que serve: use --completar para manter as questões do banco atual nos "
+                         "números que o arquivo não preenche (e --numeros para escolher os "
+                         "números das questões do arquivo).\n" +
+                         (pasta / "b.gift") +
+                         ", linha 4: as chaves { } das respostas não se fecham (use \\{ e \\} "
+                         "para chaves no texto)\n"
+                         "Importação cancelada (2 problemas); nenhuma tabela foi gravada.\n");
   EXPECT_FALSE(fs::exists(pasta / "banco"));
 }
 

@@ -1,0 +1,62 @@
+// SPDX-License-Identifier: MIT
+// From the questions a reader found in a file to the questions that go into
+// a bank: which of them (--escolher), at which numbers (--numeros), the
+// current bank's questions in the numbers left free (--completar), the rule
+// of the bank's size said in one sentence, and the listing of what was found.
+#pragma once
+
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "quizbanco/Banco.h"
+#include "quizbanco/Perfil.h"
+#include "quizbanco/Texto.h"
+
+namespace quizbanco {
+
+// The numbers of a list such as "1-30,45,50-58", in its order, or nullopt
+// when it is not such a list (numbers from 1 to 99999, ranges rising).
+// Throws nothing.
+std::optional<std::vector<int>> LerListaDeNumeros(std::string_view Lista);
+
+// What the teacher asked of an import.
+struct Escolha {
+  std::optional<std::vector<int>> Escolher;  // positions among the usable questions, from 1
+  std::optional<std::vector<int>> Numeros;   // the bank numbers they take, in order
+  bool Completar = false;                    // the numbers left free keep the current bank's
+};
+
+// What goes into the bank, and why not when it cannot.
+struct Importacao {
+  std::vector<Questao> Questoes;    // by question number; empty when refused
+  std::vector<Problema> Problemas;  // the size rule first, then by line
+  std::vector<Nota> Notas;          // by line
+};
+
+// The questions of Lidas as a bank of the profile: those Escolha picks, at
+// the numbers it gives, with the questions of Atual (the current bank, for
+// --completar) in the numbers none of them takes, then checked as the
+// programs need them. A bank of the wrong size, or with numbers the program
+// never draws, is one problem at the top that says the rule and names the
+// option that helps. Throws nothing.
+Importacao PrepararImportacao(const Perfil& P, const std::string& Arquivo, LeituraTexto Lidas,
+                              const Escolha& E, const std::vector<Questao>* Atual);
+
+// The problems one per line, at most a few of each kind, each kind cut short
+// with a line that counts the rest. Throws nothing but the stream's errors.
+void ListarProblemas(const std::vector<Problema>& Problemas, std::ostream& Out);
+
+// The notes "Arquivo, linha N: ..." one per line, at most a few of each kind
+// (the summary line counts them all), then the summary. Throws nothing but
+// the stream's errors.
+void ListarNotas(const std::string& Arquivo, const std::vector<Nota>& Notas, std::ostream& Out);
+
+// The usable questions of a file, numbered as --escolher takes them, each
+// with its line and the start of its text. Throws nothing but the stream's
+// errors.
+void ListarUsaveis(const std::vector<Questao>& Questoes, std::ostream& Out);
+
+}  // namespace quizbanco

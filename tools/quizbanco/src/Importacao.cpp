@@ -1,0 +1,283 @@
+// SPDX-License-Identifier: MIT
+// Choosing, numbering and completing the questions of an import, and how its
+// findings are listed.
+#include "quizbanco/Importacao.h"
+
+#include <algorithm>
+#include <charconv>
+#include <limits>
+#include <map>
+#include <ostream>
+#include <set>
+
+#include "TextoComum.h"
+#include "unicode/Utf8.h"
+
+namespace quizbanco {
+namespace {
+
+using texto::Plural;
+
+// Lines of one kind listed before the rest is only counted.
+constexpr std::size_t kMaximoPorTipo = 20;
+
+// The longest start of a question's text that a listing shows.
+constexpr std::size_t kInicioDoTexto = 70;
+
+std::optional<int> Numero(std::string_view S) {
+  int v = 0;
+  auto [fim, erro] = std::from_chars(S.data(), S.data() + S.size(), v);
+  if (S.empty() || erro != std::errc() || fim != S.data() + S.size() || v < 1 || v > 99999)
+    return std::nullopt;
+  return v;
+}
+
+// Problems of the same kind differ only in their numbers and quoted texts.
+std::string TipoDoProblema(const Problema& X) {
+  std::string k = X.Tabela + "|" + X.Coluna + "|";
+  bool aspas = false;
+  for (char c : X.Texto) {
+    if (c == '"') {
+      aspas = !aspas;
+      k += c;
+    } else if (aspas) {
+    } else if (c >= '0' && c <= '9') {
+      if (k.back() != '#') k += '#';
+    } else {
+      k += c;
+    }
+  }
+  return k;
+}
+
+void Por(std::vector<Problema>& Problemas) {
+  std::stable_sort(Problemas.begin(), Problemas.end(), [](const Problema& X, const Problema& Y) {
+    auto chave = [](const Problema& P) {
+      return P.Linha == 0 ? std::numeric_limits<int>::max() : P.Linha;
+    };
+    return chave(X) < chave(Y);
+  });
+}
+
+// The rule of the bank's size, what this import makes of it, and the option
+// that helps.
+std::string FraseDoTamanho(const Perfil& P, const Escolha& E, std::size_t NoArquivo,
+                           std::size_t Escolhidas, std::size_t Total) {
+  const std::string maior = std::to_string(P.MaiorQuestao);
+  const std::size_t precisa = static_cast<std::size_t>(P.MaiorQuestao);
+  std::string s = "o " + std::string(P.Nome) + " precisa de " + maior +
+                  " questões, numeradas de 1 a " + maior + "; ";
+  if (NoArquivo == 0) {
+    s += "o arquivo não traz nenhuma que sirva";
+  } else {
+    s += "o arquivo traz " + std::to_string(NoArquivo) +
+         (NoArquivo == 1 ? " que serve" : " que servem");
+  }
+  if (E.Escolher) s += ", e --escolher pegou " + std::to_string(Escolhidas);
+  if (E.Completar) s += ", e com as do banco atual ficam " + std::to_string(Total);
+  if (NoArquivo == 0) return s + ".";
+  if (Total == precisa) {
+    s += ", mas não numeradas de 1 a " + maior + ": use --escolher 1-" + maior +
+         " para numerá-las na ordem do arquivo, ou --numeros para dar o número de cada uma";
+  } else if (Total < precisa && !E.Completar) {
+    s += ": use --completar para manter as questões do banco atual nos números que o arquivo "
+         "não preenche (e --numeros para escolher os números das questões do arquivo)";
+  } else if (Total > precisa) {
+    s += ": use --escolher para dizer quais, pela ordem no arquivo (por exemplo --escolher 1-" +
+         maior + "; quizbanco conferir --perfil " + P.Chave +
+         " ARQUIVO lista as que servem com o número de cada)";
+  } else {
+    s += ": use --numeros para dar às questões do arquivo números de 1 a " + maior;
+  }
+  return s + ".";
+}
+
+// The start of a text, on one line.
+std::string Inicio(const std::string& Texto) {
+  std::string s;
+  std::size_t i = 0, n = 0;
+  while (i < Texto.size()) {
+    std::size_t len = std::max<std::size_t>(unicode::SequenceLength(Texto, i), 1);
+    if (n == kInicioDoTexto) return s + "…";
+    char c = Texto[i];
+    s += (c == '\n' || c == '\r' || c == '\t') ? std::string(" ") : Texto.substr(i, len);
+    i += len;
+    ++n;
+  }
+  return s;
+}
+
+}  // namespace
+
+std::optional<std::vector<int>> LerListaDeNumeros(std::string_view Lista) {
+  std::vector<int> saida;
+  if (Lista.empty()) return std::nullopt;
+  while (true) {
+    std::size_t virgula = Lista.find(',');
+    std::string_view item = texto::Aparar(Lista.substr(0, virgula));
+    std::size_t traco = item.find('-');
+    if (traco == std::string_view::npos) {
+      auto n = Numero(item);
+      if (!n) return std::nullopt;
+      saida.push_back(*n);
+    } else {
+      auto a = Numero(texto::Aparar(item.substr(0, traco)));
+      auto b = Numero(texto::Aparar(item.substr(traco + 1)));
+      if (!a || !b || *b < *a) return std::nullopt;
+      for (int k = *a; k <= *b; ++k) saida.push_back(k);
+    }
+    if (virgula == std::string_view::npos) break;
+    Lista.remove_prefix(virgula + 1);
+  }
+  return saida;
+}
+
+Importacao PrepararImportacao(const Perfil& P, const std::string& Arquivo, LeituraTexto Lidas,
+                              const Escolha& E, const std::vector<Questao>* Atual) {
+  Importacao r;
+  r.Notas = std::move(Lidas.Notas);
+  std::stable_sort(r.Notas.begin(), r.Notas.end(),
+                   [](const Nota& X, const Nota& Y) { return X.Linha < Y.Linha; });
+  std::vector<Problema> problemas = std::move(Lidas.Erros);
+  const std::vector<Questao>& usaveis = Lidas.Questoes;
+  auto problema = [&](std::string Texto) {
+    problemas.push_back({Arquivo, 0, "", std::move(Texto)});
+  };
+
+  std::vector<Questao> escolhidas;
+  bool opcoesCertas = true;
+  if (E.Escolher) {
+    std::set<int> vistas;
+    for (int k : *E.Escolher) {
+      if (static_cast<std::size_t>(k) > usaveis.size()) {
+        problema("--escolher pede a questão " + std::to_string(k) + ", mas o arquivo traz " +
+                 (usaveis.size() == 1 ? std::string("só 1 que serve")
+                                      : "só " + std::to_string(usaveis.size()) + " que servem") +
+                 " (quizbanco conferir --perfil " + P.Chave + " ARQUIVO lista as que servem)");
+        opcoesCertas = false;
+      } else if (!vistas.insert(k).second) {
+        problema("--escolher pede a questão " + std::to_string(k) + " mais de uma vez");
+        opcoesCertas = false;
+      } else {
+        escolhidas.push_back(usaveis[static_cast<std::size_t>(k) - 1]);
+        escolhidas.back().Controle = static_cast<int>(escolhidas.size());
+      }
+    }
+  } else {
+    escolhidas = usaveis;
+  }
+  if (E.Numeros && opcoesCertas) {
+    std::set<int> vistos;
+    for (int n : *E.Numeros) {
+      if (n > P.MaiorQuestao) {
+        problema("--numeros dá o número " + std::to_string(n) + ", fora do intervalo de 1 a " +
+                 std::to_string(P.MaiorQuestao));
+        opcoesCertas = false;
+      } else if (!vistos.insert(n).second) {
+        problema("--numeros dá o número " + std::to_string(n) + " mais de uma vez");
+        opcoesCertas = false;
+      }
+    }
+    if (opcoesCertas && E.Numeros->size() != escolhidas.size()) {
+      problema("--numeros dá " + Plural(E.Numeros->size(), "número", "números") + " para " +
+               Plural(escolhidas.size(), "questão", "questões") + " do arquivo");
+      opcoesCertas = false;
+    }
+    for (std::size_t i = 0; opcoesCertas && i < escolhidas.size(); ++i)
+      escolhidas[i].Controle = (*E.Numeros)[i];
+  }
+  if (!opcoesCertas) {
+    Por(problemas);
+    r.Problemas = std::move(problemas);
+    return r;
+  }
+
+  std::vector<Questao> todas = escolhidas;
+  if (E.Completar && Atual) {
+    std::set<int> tomados;
+    for (const Questao& Q : escolhidas) tomados.insert(Q.Controle);
+    for (const Questao& Q : *Atual) {
+      if (Q.Controle < 1 || Q.Controle > P.MaiorQuestao || !tomados.insert(Q.Controle).second)
+        continue;
+      todas.push_back(Q);
+      todas.back().Linha = 0;
+    }
+  }
+
+  std::vector<Problema> numeracao;
+  for (Problema& X : VerificarQuestoes(P, Arquivo, todas)) {
+    if (X.Coluna == "Controle") {
+      numeracao.push_back(std::move(X));
+    } else {
+      problemas.push_back(std::move(X));
+    }
+  }
+  Por(problemas);
+  if (!numeracao.empty()) {
+    const bool tamanhoCerto = todas.size() == static_cast<std::size_t>(P.MaiorQuestao);
+    // With a bank of the wrong size, one line per number says nothing the
+    // sentence does not; with the right size, the lines show which are wrong.
+    // A question the reader refused is not also reported missing.
+    if (tamanhoCerto) {
+      for (Problema& X : numeracao)
+        if (X.Linha != 0 || Lidas.Erros.empty()) problemas.push_back(std::move(X));
+      Por(problemas);
+    }
+    problemas.insert(problemas.begin(), Problema{Arquivo, 0, "",
+                                                 FraseDoTamanho(P, E, usaveis.size(),
+                                                                escolhidas.size(), todas.size())});
+  }
+  r.Problemas = std::move(problemas);
+  if (r.Problemas.empty()) {
+    r.Questoes = std::move(todas);
+    std::stable_sort(r.Questoes.begin(), r.Questoes.end(),
+                     [](const Questao& X, const Questao& Y) { return X.Controle < Y.Controle; });
+  }
+  return r;
+}
+
+void ListarProblemas(const std::vector<Problema>& Problemas, std::ostream& Out) {
+  std::map<std::string, std::size_t> vistos;
+  std::vector<std::pair<const Problema*, std::size_t>> cortados;  // first of a kind, rest
+  std::map<std::string, std::size_t> indice;
+  for (const Problema& X : Problemas) {
+    std::string tipo = TipoDoProblema(X);
+    std::size_t n = ++vistos[tipo];
+    if (n <= kMaximoPorTipo) {
+      Out << X.Descricao() << "\n";
+      continue;
+    }
+    auto [it, novo] = indice.emplace(tipo, cortados.size());
+    if (novo) cortados.push_back({&X, 0});
+    ++cortados[it->second].second;
+  }
+  for (const auto& [primeiro, resto] : cortados) {
+    Out << "… e mais " << Plural(resto, "problema", "problemas")
+        << " como este: " << primeiro->Descricao() << "\n";
+  }
+}
+
+void ListarNotas(const std::string& Arquivo, const std::vector<Nota>& Notas, std::ostream& Out) {
+  std::map<std::string_view, std::size_t> vistas;
+  for (const Nota& N : Notas) {
+    if (++vistas[N.Um] > kMaximoPorTipo) continue;
+    Out << Arquivo << ", linha " << N.Linha << ": " << N.Texto << "\n";
+  }
+  for (const auto& [tipo, n] : vistas) {
+    if (n <= kMaximoPorTipo) continue;
+    const Nota& um = *std::find_if(Notas.begin(), Notas.end(),
+                                   [&](const Nota& N) { return std::string_view(N.Um) == tipo; });
+    Out << "… e mais " << Plural(n - kMaximoPorTipo, "nota", "notas") << " como esta: " << Arquivo
+        << ", linha " << um.Linha << ": " << um.Texto << "\n";
+  }
+  if (std::string r = ResumoDasNotas(Notas); !r.empty()) Out << r << "\n";
+}
+
+void ListarUsaveis(const std::vector<Questao>& Questoes, std::ostream& Out) {
+  for (std::size_t i = 0; i < Questoes.size(); ++i) {
+    Out << (i + 1) << " (linha " << Questoes[i].Linha << "): " << Inicio(Questoes[i].Pergunta)
+        << "\n";
+  }
+}
+
+}  // namespace quizbanco

@@ -1,0 +1,342 @@
+// SPDX-License-Identifier: MIT
+// quizbanco import of files that hold another number of questions than the
+// bank: the rule said in one sentence, --escolher, --numeros, --completar,
+// the listing of conferir for an input file, and the limits of what is read
+// and listed.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "Auxiliares.h"
+#include "paradox/Reader.h"
+#include "quizbanco/Importacao.h"
+#include "quizbanco/Tsv.h"
+
+namespace quizbanco::teste {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A GIFT file as a teacher's export gives it: N multiple-choice questions
+// without names ("Nova 1" to "Nova N", the right answer B).
+std::string GiftSemNomes(int N) {
+  std::string s = "// Exportado\n";
+  for (int q = 1; q <= N; ++q) {
+    std::string n = std::to_string(q);
+    s += "\nNova " + n + "? {~" + n + "a =" + n + "b ~" + n + "c ~" + n + "d}\n";
+  }
+  return s;
+}
+
+// The question texts of a written question table, in table order, with
+// their numbers.
+std::vector<std::pair<int, std::string>> Perguntas(const std::string& Tabela) {
+  TabelaCrua t = Ler(Tabela);
+  std::vector<std::pair<int, std::string>> saida;
+  for (const auto& linha : t.Linhas)
+    saida.push_back({static_cast<int>(linha[0].Int), linha[1].Str});
+  return saida;
+}
+
+// A sound Kestrova bank in Pasta/banco, and its two tables' bytes.
+struct BancoAtual {
+  std::string Um, Dois;
+};
+BancoAtual GravarBancoAtual(const Pasta& P) {
+  GravarArquivo(P / "bom.tsv", EscreverTsv(Kestrova(), BancoCorreto(Kestrova())));
+  EXPECT_EQ(Rodar({"importar", "--perfil", "kestrova", P / "bom.tsv", P / "banco"}).Status, 0);
+  return {LerArquivo(P / "banco/Kestrova1.db"), LerArquivo(P / "banco/Kestrova2.db")};
+}
+
+struct CasoLista {
+  const char* Nome;
+  const char* Lista;
+  std::optional<std::vector<int>> Numeros;
+};
+void PrintTo(const CasoLista& C, std::ostream* Os) { *Os << C.Nome; }
+
+class NumberListTest : public ::testing::TestWithParam<CasoLista> {};
+
+TEST_P(NumberListTest, ReadsNumbersAndRisingRanges) {
+  EXPECT_EQ(LerListaDeNumeros(GetParam().Lista), GetParam().Numeros);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Listas, NumberListTest,
+    ::testing::Values(
+        CasoLista{"One", "7", std::vector<int>{7}},
+        CasoLista{"RangesAndSingles", "1-3,9, 5 - 6", std::vector<int>{1, 2, 3, 9, 5, 6}},
+        CasoLista{"OrderKept", "4,2", std::vector<int>{4, 2}}, CasoLista{"Empty", "", std::nullopt},
+        CasoLista{"Zero", "0-3", std::nullopt}, CasoLista{"Falling", "5-3", std::nullopt},
+        CasoLista{"EmptyItem", "1,,2", std::nullopt}, CasoLista{"OpenRange", "3-", std::nullopt},
+        CasoLista{"Negative", "-3", std::nullopt}, CasoLista{"Word", "um", std::nullopt},
+        CasoLista{"TooBig", "1-100000", std::nullopt}),
+    [](const ::testing::TestParamInfo<CasoLista>& I) { return std::string(I.param.Nome); });
+
+struct CasoTamanho {
+  const char* Nome;
+  int Questoes;  // in the GIFT file
+  std::vector<std::string> Opcoes;
+  std::string Erros;  // %s: the file
+};
+void PrintTo(const CasoTamanho& C, std::ostream* Os) { *Os << C.Nome; }
+
+class BankSizeRefusalTest : public ::testing::TestWithParam<CasoTamanho> {};
+
+// Each refusal is said whole, and leaves the bank that is there as it was.
+TEST_P(BankSizeRefusalTest, SaysTheRuleAndTheOptionAndLeavesTheTablesAlone) {
+  Pasta pasta;
+  BancoAtual antes = GravarBancoAtual(pasta);
+  GravarArquivo(pasta / "novas.gift", GiftSemNomes(GetParam().Questoes));
+  std::vector<std::string> args = {"importar", "--perfil", "kestrova", "--substituir"};
+  args.insert(args.end(), GetParam().Opcoes.begin(), GetParam().Opcoes.end());
+  args.push_back(pasta / "novas.gift");
+  args.push_back(pasta / "banco");
+  Resultado r = Rodar(args);
+  EXPECT_EQ(r.Status, 1);
+  std::string erros = GetParam().Erros;
+  for (std::size_t at; (at = erros.find("%s")) != std::string::npos;)
+    erros.replace(at, 2, pasta / "novas.gift");
+  EXPECT_EQ(r.Erros, erros);
+  EXPECT_EQ(r.Saida, "");
+  EXPECT_EQ(LerArquivo(pasta / "banco/Kestrova1.db"), antes.Um);
+  EXPECT_EQ(LerArquivo(pasta / "banco/Kestrova2.db"), antes.Dois);
+  EXPECT_EQ(std::distance(fs::directory_iterator(pasta / "banco"), fs::directory_iterator()), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tamanhos, BankSizeRefusalTest,
+    ::testing::Values(
+        CasoTamanho{"Fewer",
+                    19,
+                    {},
+                    "%s: o Kestrova precisa de 40 questões, numeradas de 1 a 40; o arquivo traz "
+                    "19 que servem: use --completar para manter as questões do banco atual nos "
+                    "números que o arquivo não preenche (e --numeros para escolher os números "
+                    "das questões do arquivo).\n"
+                    "Importação cancelada (1 problema); nenhuma tabela foi gravada.\n"},
+        CasoTamanho{"More",
+                    60,
+                    {},
+                    "%s: o Kestrova precisa de 40 questões, numeradas de 1 a 40; o arquivo traz "
+                    "60 que servem: use --escolher para dizer quais, pela ordem no arquivo (por "
+                    "exemplo --escolher 1-40; quizbanco conferir --perfil kestrova ARQUIVO lista "
+                    "as que servem com o número de cada).\n"
+                    "Importação cancelada (1 problema); nenhuma tabela foi gravada.\n"},
+        CasoTamanho{"ChosenTooFew",
+                    60,
+                    {"--escolher", "1-30"},
+                    "%s: o Kestrova precisa de 40 questões, numeradas de 1 a 40; o arquivo traz "
+                    "60 que servem, e --escolher pegou 30: use --completar para manter as "
+                    "questões do banco atual nos números que o arquivo não preenche (e --numeros "
+                    "para escolher os números das questões do arquivo).\n"
+                    "Importação cancelada (1 problema); nenhuma tabela foi gravada.\n"},
+        CasoTamanho{"ChosenBeyondTheFile",
+                    60,
+                    {"--escolher", "1-39,61"},
+                    "%s: --escolher pede a questão 61, mas o arquivo traz só 60 que servem "
+                    "(quizbanco conferir --perfil kestrova ARQUIVO lista as que servem)\n"
+                    "Importação cancelada (1 problema); nenhuma tabela foi gravada.\n"},
+        CasoTamanho{"ChosenTwice",
+                    60,
+                    {"--escolher", "1-39,5"},
+                    "%s: --escolher pede a questão 5 mais de uma vez\n"
+                    "Importação cancelada (1 problema); nenhuma tabela foi gravada.\n"},
+        CasoTamanho{"NumberOutsideTheBank",
+                    19,
+                    {"--completar", "--numeros", "23-41"},
+                    "%s: --numeros dá o número 41, fora do intervalo de 1 a 40\n"
+                    "Importação cancelada (1 problema); nenhuma tabela foi gravada.\n"},
+        CasoTamanho{"NumberTwice",
+                    19,
+                    {"--completar", "--numeros", "1-18,18"},
+                    "%s: --numeros dá o número 18 mais de uma vez\n"
+                    "Importação cancelada (1 problema); nenhuma tabela foi gravada.\n"},
+        CasoTamanho{"NumbersForOtherCount",
+                    19,
+                    {"--completar", "--numeros", "1-18"},
+                    "%s: --numeros dá 18 números para 19 questões do arquivo\n"
+                    "Importação cancelada (1 problema); nenhuma tabela foi gravada.\n"},
+        CasoTamanho{"NumbersRightCountWrongPlaces",
+                    40,
+                    {"--numeros", "2-40,40"},
+                    "%s: --numeros dá o número 40 mais de uma vez\n"
+                    "Importação cancelada (1 problema); nenhuma tabela foi gravada.\n"}),
+    [](const ::testing::TestParamInfo<CasoTamanho>& I) { return std::string(I.param.Nome); });
+
+TEST(BankSizeTest, EscolherTakesTheListedQuestionsInFileOrderNumberedInListOrder) {
+  Pasta pasta;
+  GravarArquivo(pasta / "novas.gift", GiftSemNomes(60));
+  Resultado r = Rodar({"importar", "--perfil", "kestrova", "--escolher", "1-30,45,50-58",
+                       pasta / "novas.gift", pasta / "banco"});
+  ASSERT_EQ(r.Status, 0) << r.Erros;
+  auto perguntas = Perguntas(pasta / "banco/Kestrova1.db");
+  ASSERT_EQ(perguntas.size(), 40u);
+  for (int q = 1; q <= 40; ++q) {
+    int noArquivo = q <= 30 ? q : q == 31 ? 45 : q + 18;
+    EXPECT_EQ(perguntas[q - 1], std::make_pair(q, "Nova " + std::to_string(noArquivo) + "?"));
+  }
+}
+
+// Nineteen new questions replace nineteen of the forty: at the numbers
+// --numeros gives, or at their own.
+TEST(BankSizeTest, CompletarKeepsTheCurrentQuestionsInTheFreeNumbers) {
+  struct Caso {
+    std::vector<std::string> Opcoes;
+    int PrimeiraNova;
+  };
+  for (const Caso& c : {Caso{{"--numeros", "22-40"}, 22}, Caso{{}, 1}}) {
+    Pasta pasta;
+    GravarBancoAtual(pasta);
+    GravarArquivo(pasta / "novas.gift", GiftSemNomes(19));
+    std::vector<std::string> args = {"importar", "--perfil", "kestrova", "--completar"};
+    args.insert(args.end(), c.Opcoes.begin(), c.Opcoes.end());
+    args.push_back(pasta / "novas.gift");
+    args.push_back(pasta / "banco");
+    Resultado r = Rodar(args);
+    ASSERT_EQ(r.Status, 0) << r.Erros;
+    auto perguntas = Perguntas(pasta / "banco/Kestrova1.db");
+    ASSERT_EQ(perguntas.size(), 40u);
+    for (int q = 1; q <= 40; ++q) {
+      bool nova = q >= c.PrimeiraNova && q < c.PrimeiraNova + 19;
+      std::string texto = nova ? "Nova " + std::to_string(q - c.PrimeiraNova + 1) + "?"
+                               : "Pergunta " + std::to_string(q);
+      EXPECT_EQ(perguntas[q - 1], std::make_pair(q, texto)) << q;
+    }
+    // The kept questions keep their second suggestion; the new ones have none.
+    TabelaCrua t = Ler(pasta / "banco/Kestrova1.db");
+    EXPECT_EQ(t.Linhas[c.PrimeiraNova == 1 ? 29 : 2][6].Str,
+              c.PrimeiraNova == 1 ? "Segunda sugestão 30" : "Segunda sugestão 3");
+    EXPECT_EQ(Ler(pasta / "banco/Kestrova2.db").Linhas.size(), 160u);
+  }
+}
+
+TEST(BankSizeTest, CompletarRefusesACurrentBankWithProblems) {
+  Pasta pasta;
+  std::vector<Questao> b = BancoCorreto(Kestrova());
+  b.pop_back();
+  Tabelas t = ParaTabelas(Kestrova(), b);
+  fs::create_directories(pasta / "banco");
+  Gravar(pasta / "banco/Kestrova1.db", CruaPerguntas(Kestrova(), t));
+  Gravar(pasta / "banco/Kestrova2.db", CruaAlternativas(t));
+  std::string antes = LerArquivo(pasta / "banco/Kestrova1.db");
+  GravarArquivo(pasta / "novas.gift", GiftSemNomes(19));
+  Resultado r = Rodar(
+      {"importar", "--perfil", "kestrova", "--completar", pasta / "novas.gift", pasta / "banco"});
+  EXPECT_EQ(r.Status, 1);
+  EXPECT_EQ(r.Erros,
+            "Kestrova1.db, coluna Controle: falta a questão 40\n"
+            "Kestrova2.db, coluna Controle: a questão 40 tem 0 alternativas; devem ser 4\n"
+            "Importação cancelada: --completar mantém questões do banco atual, e ele tem 2 "
+            "problemas (veja quizbanco conferir); nenhuma tabela foi gravada.\n");
+  EXPECT_EQ(LerArquivo(pasta / "banco/Kestrova1.db"), antes);
+}
+
+TEST(BankSizeTest, ConferirListsTheUsableQuestionsOfAnInputFile) {
+  Pasta pasta;
+  std::string gift = GiftSemNomes(3);
+  gift +=
+      "\nVerdadeiro? {T}\n\nNova 4 com um texto bem comprido, que passa do que a listagem "
+      "mostra de cada uma? {=a ~b ~c ~d}\n";
+  GravarArquivo(pasta / "novas.gift", gift);
+  Resultado r = Rodar({"conferir", "--perfil", "orlisk", pasta / "novas.gift"});
+  EXPECT_EQ(r.Status, 1);
+  std::string arq = pasta / "novas.gift";
+  EXPECT_EQ(r.Saida,
+            arq +
+                ", linha 9: a questão de verdadeiro ou falso ficou de fora: o banco só guarda "
+                "questões de múltipla escolha com 4 alternativas e uma certa\n"
+                "Ficaram de fora: 1 questão de outro tipo.\n" +
+                arq +
+                ": o Orlisk precisa de 20 questões, numeradas de 1 a 20; o arquivo traz 4 "
+                "que servem: use --completar para manter as questões do banco atual nos "
+                "números que o arquivo não preenche (e --numeros para escolher os números "
+                "das questões do arquivo).\n"
+                "Questões que servem (4), cada uma com o número que --escolher usa:\n"
+                "1 (linha 3): Nova 1?\n"
+                "2 (linha 5): Nova 2?\n"
+                "3 (linha 7): Nova 3?\n"
+                "4 (linha 11): Nova 4 com um texto bem comprido, que passa do que a "
+                "listagem mostra d…\n"
+                "1 problema encontrado.\n");
+  EXPECT_EQ(r.Erros, "");
+
+  GravarArquivo(pasta / "vinte.gift", GiftSemNomes(25));
+  r = Rodar({"conferir", "--perfil", "orlisk", "--escolher", "6-25", pasta / "vinte.gift"});
+  EXPECT_EQ(r.Status, 0) << r.Saida;
+  EXPECT_TRUE(r.Saida.ends_with("25 (linha 51): Nova 25?\n" + (pasta / "vinte.gift") +
+                                ": importar o aceitaria assim, com 20 questões.\n"))
+      << r.Saida;
+}
+
+TEST(ListingTest, KeepsAFewProblemsOfEachKindAndCountsTheRest) {
+  std::vector<Problema> p;
+  for (int i = 1; i <= 25; ++i) p.push_back({"a.tsv", i, "", "o texto não é UTF-8 válido"});
+  for (int i = 1; i <= 22; ++i) {
+    p.push_back({"a.tsv", 100 + i, "Pergunta",
+                 "texto de " + std::to_string(300 + i) + " caracteres; a coluna guarda 255"});
+  }
+  p.push_back({"a.tsv", 200, "Sugestao", "texto de 256 caracteres; a coluna guarda 255"});
+  std::ostringstream out;
+  ListarProblemas(p, out);
+  std::string esperado;
+  for (int i = 1; i <= 20; ++i)
+    esperado += "a.tsv, linha " + std::to_string(i) + ": o texto não é UTF-8 válido\n";
+  for (int i = 1; i <= 20; ++i) {
+    esperado += "a.tsv, linha " + std::to_string(100 + i) + ", coluna Pergunta: texto de " +
+                std::to_string(300 + i) + " caracteres; a coluna guarda 255\n";
+  }
+  esperado +=
+      "a.tsv, linha 200, coluna Sugestao: texto de 256 caracteres; a coluna guarda 255\n"
+      "… e mais 5 problemas como este: a.tsv, linha 21: o texto não é UTF-8 válido\n"
+      "… e mais 2 problemas como este: a.tsv, linha 121, coluna Pergunta: texto de 321 "
+      "caracteres; a coluna guarda 255\n";
+  EXPECT_EQ(out.str(), esperado);
+}
+
+// A refused import still says what it left out, and why, in the same run.
+TEST(ListingTest, RefusedImportPrintsTheNotesToo) {
+  Pasta pasta;
+  std::string gift = GiftSemNomes(20);
+  gift.replace(gift.find("Nova 2?"), 7, "::Capitais:: Nova 2?");
+  gift += "\n::Q21:: Sem fim {=a ~b ~c ~d\n";
+  GravarArquivo(pasta / "b.gift", gift);
+  Resultado r = Rodar({"importar", "--perfil", "orlisk", pasta / "b.gift", pasta / "banco"});
+  EXPECT_EQ(r.Status, 1);
+  std::string arq = pasta / "b.gift";
+  EXPECT_EQ(r.Erros, arq +
+                         ", linha 43: as chaves { } das respostas não se fecham (use \\{ e \\} "
+                         "para chaves no texto)\n" +
+                         arq + ", linha 5: o nome \"Capitais\" ficou de fora\n" +
+                         "Ficaram de fora: 1 nome de questão.\n"
+                         "Importação cancelada (1 problema); nenhuma tabela foi gravada.\n");
+  EXPECT_FALSE(fs::exists(pasta / "banco"));
+}
+
+// Nothing near the limit is a bank: a huge file (sparse here, so it costs no
+// disk) and an endless device are refused with a sentence, not read whole.
+TEST(InputLimitTest, RefusesInputsNoBankReaches) {
+  Pasta pasta;
+  std::vector<std::string> entradas;
+  { std::ofstream f(pasta / "enorme.tsv"); }
+  fs::resize_file(pasta / "enorme.tsv", (std::uintmax_t{64} << 20) + 1);
+  entradas.push_back(pasta / "enorme.tsv");
+  if (fs::exists("/dev/zero")) entradas.push_back("/dev/zero");
+  for (const std::string& e : entradas) {
+    for (const char* comando : {"importar", "conferir"}) {
+      std::vector<std::string> args = {comando, "--perfil", "orlisk", "--formato", "xml", e};
+      if (std::string_view(comando) == "importar") args.push_back(pasta / "banco");
+      Resultado r = Rodar(args);
+      EXPECT_EQ(r.Status, 2) << e;
+      EXPECT_EQ(r.Erros + r.Saida,
+                e + ": o arquivo passa de 64 MB, e nenhum banco de questões chega perto disso "
+                    "(um banco inteiro cabe em menos de 1 MB); confira se é o arquivo certo.\n");
+    }
+  }
+  EXPECT_FALSE(fs::exists(pasta / "banco"));
+}
+
+}  // namespace
+}  // namespace quizbanco::teste
