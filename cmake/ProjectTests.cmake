@@ -33,9 +33,20 @@ function(project_add_test name)
   else()
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} testsupport::support GTest::gtest
                                                  GTest::gtest_main GTest::gmock)
+    # Test names are the suites' own names, never a parameter's printed
+    # value, and CheckTestNames refuses a row known only by its index: a test
+    # is called the same at every discovery.
     gtest_discover_tests(${name} PROPERTIES ENVIRONMENT "${environment}"
                                             LABELS "${ARG_LABELS}"
-                         DISCOVERY_TIMEOUT 30)
+                         DISCOVERY_TIMEOUT 30 NO_PRETTY_VALUES)
+    get_property(discovery TARGET ${name} PROPERTY CTEST_DISCOVERED_TEST_COUNTER)
+    add_custom_command(
+      TARGET ${name} POST_BUILD
+      COMMAND "${CMAKE_COMMAND}"
+              "-DTESTS_FILE=${CMAKE_CURRENT_BINARY_DIR}/${name}[${discovery}]_tests.cmake"
+              "-DPROGRAM=$<TARGET_FILE:${name}>"
+              -P "${PROJECT_SOURCE_DIR}/cmake/CheckTestNames.cmake"
+      VERBATIM)
   endif()
 endfunction()
 

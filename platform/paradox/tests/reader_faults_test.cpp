@@ -86,7 +86,10 @@ TEST_P(TruncationTest, EveryPrefixOfTheBlobFileFailsOnlyTheValuesItCuts) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Versions, TruncationTest, ::testing::Values(3, 9, 12));
+INSTANTIATE_TEST_SUITE_P(Versions, TruncationTest, ::testing::Values(3, 9, 12),
+                         [](const ::testing::TestParamInfo<int>& Info) {
+                           return "VersionByte" + std::to_string(Info.param);
+                         });
 
 // Checks that a statement throws an E with a given message; by address, for the tables of cases.
 using ThrowCheck = ::testing::AssertionResult (*)(const std::function<void()>&, std::string_view,

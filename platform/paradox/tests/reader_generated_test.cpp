@@ -101,10 +101,18 @@ TEST_P(ShapeTest, FollowsAChainOfManyBlocksPastFreeOnes) {
   ExpectAllTypesRows(Table::FromBytes("tabela.db", Files.Db, Files.Mb));
 }
 
+// "Version12_Type2_16KiB": the version byte, the file type, the block size.
+std::string ShapeName(const ::testing::TestParamInfo<std::tuple<int, int, int>>& Info) {
+  const auto& [Version, FileType, BlockKiB] = Info.param;
+  return "Version" + std::to_string(Version) + "_Type" + std::to_string(FileType) + "_" +
+         std::to_string(BlockKiB) + "KiB";
+}
+
 INSTANTIATE_TEST_SUITE_P(AllVersions, ShapeTest,
                          ::testing::Combine(::testing::Values(3, 4, 5, 9, 10, 11, 12),
                                             ::testing::Values(0, 2),
-                                            ::testing::Values(1, 2, 4, 8, 16, 32)));
+                                            ::testing::Values(1, 2, 4, 8, 16, 32)),
+                         ShapeName);
 
 TEST(ReaderValues, BlankIsNotZero) {
   const ti::TableFiles Files = ti::AllTypes();
@@ -121,6 +129,7 @@ TEST(ReaderValues, BlankIsNotZero) {
 
 // One BCD cell: its 32 digits (":" stands for the nibble 10), decimals, sign and text.
 struct BcdCase {
+  const char* Name;
   std::string Digits;
   int Decimals;
   bool Negative;
@@ -140,17 +149,19 @@ TEST_P(BcdTest, DecodesToDecimalText) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BcdTest,
-    ::testing::Values(BcdCase{"00000000000000000000000000000042", 0, false, "42"},
-                      BcdCase{"00000000000000000000000000000042", 0, true, "-42"},
-                      BcdCase{"00000000000000000000000000000000", 0, true, "0"},
-                      BcdCase{"50000000000000000000000000000000", 32, false,
+    ::testing::Values(BcdCase{"Whole", "00000000000000000000000000000042", 0, false, "42"},
+                      BcdCase{"NegativeWhole", "00000000000000000000000000000042", 0, true, "-42"},
+                      BcdCase{"NegativeZero", "00000000000000000000000000000000", 0, true, "0"},
+                      BcdCase{"AllDecimals", "50000000000000000000000000000000", 32, false,
                               "0.50000000000000000000000000000000"},
-                      BcdCase{"50000000000000000000000000000000", 32, true,
+                      BcdCase{"NegativeAllDecimals", "50000000000000000000000000000000", 32, true,
                               "-0.50000000000000000000000000000000"},
-                      BcdCase{"99999999999999999999999999999999", 4, false,
+                      BcdCase{"AllNines", "99999999999999999999999999999999", 4, false,
                               "9999999999999999999999999999.9999"},
-                      BcdCase{"0000000000000000000000000000000:", 0, false, "10"},
-                      BcdCase{"000000000000000000000000000009:5", 1, false, "100.5"}));
+                      BcdCase{"NibbleTen", "0000000000000000000000000000000:", 0, false, "10"},
+                      BcdCase{"NibbleTenCarries", "000000000000000000000000000009:5", 1, false,
+                              "100.5"}),
+    [](const ::testing::TestParamInfo<BcdCase>& Info) { return std::string(Info.param.Name); });
 
 TEST(ReaderValues, FieldIndexMatchesExactNames) {
   std::vector<ti::ImageField> Fields = {{FieldType::Short, 2, "Controle"},

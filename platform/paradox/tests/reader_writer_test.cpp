@@ -106,12 +106,21 @@ TEST_P(WriterTruncationTest, EveryPrefixIsTruncatedOrWhole) {
   EXPECT_EQ((FirstWhole - Whole.HeaderSize()) % Whole.BlockSize() % RecordSize, 6u % RecordSize);
 }
 
+// "Paradox7_Keyed_16KiB": the version, heap or keyed, the block size.
+std::string LayoutName(const ::testing::TestParamInfo<std::tuple<int, bool, int>>& Info) {
+  const auto& [Version, Keyed, BlockSizeKiB] = Info.param;
+  return "Paradox" + std::to_string(Version) + (Keyed ? "_Keyed_" : "_Heap_") +
+         std::to_string(BlockSizeKiB) + "KiB";
+}
+
 INSTANTIATE_TEST_SUITE_P(Layouts, WriterLayoutTest,
                          ::testing::Combine(::testing::Values(4, 7), ::testing::Bool(),
-                                            ::testing::Values(1, 2, 4, 8, 16, 32)));
+                                            ::testing::Values(1, 2, 4, 8, 16, 32)),
+                         LayoutName);
 INSTANTIATE_TEST_SUITE_P(Layouts, WriterTruncationTest,
                          ::testing::Combine(::testing::Values(4, 7), ::testing::Bool(),
-                                            ::testing::Values(1, 2, 4)));
+                                            ::testing::Values(1, 2, 4)),
+                         LayoutName);
 
 constexpr int kCodePages[] = {437,  737,  775,  850,  852,  855, 857,  860,  861,  862,
                               863,  864,  865,  866,  869,  874, 1250, 1251, 1252, 1253,

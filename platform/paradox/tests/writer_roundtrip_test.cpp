@@ -95,6 +95,13 @@ INSTANTIATE_TEST_SUITE_P(Formats, WriterRoundTrip,
                          testing::Values(paradox::WriteOptions{7, 1252, false, 2},
                                          paradox::WriteOptions{7, 1252, true, 1},
                                          paradox::WriteOptions{4, 1252, true, 4},
-                                         paradox::WriteOptions{4, 860, false, 32}));
+                                         paradox::WriteOptions{4, 860, false, 32}),
+                         // "Paradox7_CP1252_Keyed_1KiB": every option of the row.
+                         [](const testing::TestParamInfo<paradox::WriteOptions>& Info) {
+                           const paradox::WriteOptions& O = Info.param;
+                           return "Paradox" + std::to_string(O.Version) + "_CP" +
+                                  std::to_string(O.CodePage) + (O.Keyed ? "_Keyed_" : "_Heap_") +
+                                  std::to_string(O.BlockSizeKiB) + "KiB";
+                         });
 
 }  // namespace

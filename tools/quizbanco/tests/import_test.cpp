@@ -375,7 +375,10 @@ TEST_P(ReplacePairTest, FailedMoveLeavesTheOldPair) {
   EXPECT_EQ(pasta.Names(), (std::vector<std::string>{"Orlisk1.DB", "Orlisk2.db"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Passos, ReplacePairTest, ::testing::Values(1, 2, 3, 4));
+INSTANTIATE_TEST_SUITE_P(Passos, ReplacePairTest, ::testing::Values(1, 2, 3, 4),
+                         [](const ::testing::TestParamInfo<int>& I) {
+                           return "Move" + std::to_string(I.param) + "Fails";
+                         });
 
 TEST(ReplacePairTest, WithoutAnOldPairASecondFailureLeavesNeitherTable) {
   const Perfil& p = Orlisk();
@@ -452,6 +455,7 @@ TEST(ExportTest, RefusesABankThatCheckRejects) {
 }
 
 struct CasoUso {
+  const char* Nome;
   std::vector<std::string> Args;
   const char* Erro;
 };
@@ -468,20 +472,27 @@ TEST_P(UsageTest, WrongCommandLinesExitWithTwo) {
 INSTANTIATE_TEST_SUITE_P(
     Uso, UsageTest,
     ::testing::Values(
-        CasoUso{{"confere", "x"},
+        CasoUso{"UnknownCommand",
+                {"confere", "x"},
                 "comando desconhecido \"confere\"; use conferir, exportar ou importar"},
-        CasoUso{{"conferir", "x"}, "falta --perfil (kestrova ou orlisk)"},
-        CasoUso{{"conferir", "--perfil", "outro", "x"},
+        CasoUso{"NoProfile", {"conferir", "x"}, "falta --perfil (kestrova ou orlisk)"},
+        CasoUso{"UnknownProfile",
+                {"conferir", "--perfil", "outro", "x"},
                 "perfil desconhecido \"outro\"; use kestrova ou orlisk"},
-        CasoUso{{"conferir", "--perfil", "orlisk"},
+        CasoUso{"NoBank",
+                {"conferir", "--perfil", "orlisk"},
                 "conferir recebe uma PASTA ou os dois ARQUIVOS do banco"},
-        CasoUso{{"conferir", "--perfil", "orlisk", "--substituir", "x"},
+        CasoUso{"ReplaceOutsideImport",
+                {"conferir", "--perfil", "orlisk", "--substituir", "x"},
                 "opção desconhecida --substituir"},
-        CasoUso{{"importar", "--perfil", "orlisk", "--versao", "5", "a", "b"},
+        CasoUso{"UnknownVersion",
+                {"importar", "--perfil", "orlisk", "--versao", "5", "a", "b"},
                 "versão \"5\" não suportada; use 4 ou 7"},
-        CasoUso{{"exportar", "--perfil", "orlisk", "--formato", "csv", "a", "b"},
+        CasoUso{"UnknownFormat",
+                {"exportar", "--perfil", "orlisk", "--formato", "csv", "a", "b"},
                 "formato desconhecido \"csv\"; use tsv, gift, aiken ou xml"},
-        CasoUso{{"importar", "--perfil"}, "falta o valor de --perfil"}));
+        CasoUso{"OptionWithoutValue", {"importar", "--perfil"}, "falta o valor de --perfil"}),
+    [](const ::testing::TestParamInfo<CasoUso>& I) { return std::string(I.param.Nome); });
 
 TEST(UsageTest, HelpListsTheCommandsAndTheirOldNames) {
   Resultado r = Rodar({"--help"});

@@ -15,6 +15,7 @@ const std::string kCabecalhoO =
     "Controle\tPergunta\tA\tB\tC\tD\tRespostaCorreta\tSugestao\tNumAlternativas\n";
 
 struct CasoCelula {
+  const char* Nome;
   const char* Texto;
   const char* Celula;
 };
@@ -36,12 +37,15 @@ TEST_P(TsvQuotingTest, CellIsQuotedAsSpreadsheetsDoAndReadBack) {
 
 INSTANTIATE_TEST_SUITE_P(
     Celulas, TsvQuotingTest,
-    ::testing::Values(CasoCelula{"plain", "plain"}, CasoCelula{"a\tb", "\"a\tb\""},
-                      CasoCelula{"a\nb\r\n", "\"a\nb\r\n\""},
-                      CasoCelula{"a palavra \"casa\"", "\"a palavra \"\"casa\"\"\""},
-                      CasoCelula{"\"", "\"\"\"\""}, CasoCelula{"C:\\temp\\", "\"C:\\temp\\\""},
-                      CasoCelula{"\\n literal", "\"\\n literal\""},
-                      CasoCelula{"  espaços  ", "  espaços  "}, CasoCelula{"", ""}));
+    ::testing::Values(CasoCelula{"Plain", "plain", "plain"}, CasoCelula{"Tab", "a\tb", "\"a\tb\""},
+                      CasoCelula{"LineBreaks", "a\nb\r\n", "\"a\nb\r\n\""},
+                      CasoCelula{"Quotes", "a palavra \"casa\"", "\"a palavra \"\"casa\"\"\""},
+                      CasoCelula{"OnlyAQuote", "\"", "\"\"\"\""},
+                      CasoCelula{"Backslashes", "C:\\temp\\", "\"C:\\temp\\\""},
+                      CasoCelula{"EscapeLookalike", "\\n literal", "\"\\n literal\""},
+                      CasoCelula{"OuterSpaces", "  espaços  ", "  espaços  "},
+                      CasoCelula{"Empty", "", ""}),
+    [](const ::testing::TestParamInfo<CasoCelula>& I) { return std::string(I.param.Nome); });
 
 struct CasoLeitura {
   const char* Nome;
