@@ -82,7 +82,7 @@ TTable::~TTable() {
 
 void TTable::Bind(TField* Field) const {
   const paradox::Table& data = rows_->Data;
-  const int column = data.FieldIndex(Field->FieldName());
+  const int column = data.FieldIndexIgnoringCase(Field->FieldName());
   if (column < 0) {
     throw EDatabaseError("A tabela " + Quoted(table_name_) + " não tem a coluna " +
                          Quoted(Field->FieldName()) + ".");

@@ -195,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "vazio."}),
     [](const auto& info) { return std::string(info.param.label); });
 
-TEST_F(TableTest, FileNameAndColumnNamesMatchExactly) {
+TEST_F(TableTest, FileNameMatchesExactlyAndColumnNamesWithoutRegardToCase) {
   paradox::WriteTable("orlisk1.db", kQuestionFields, {});
   TTable* table = QuestionTable("Orlisk1.DB");
 #ifdef _WIN32
@@ -211,9 +211,72 @@ TEST_F(TableTest, FileNameAndColumnNamesMatchExactly) {
 #endif
   std::vector<Field> fields = kQuestionFields;
   fields[0].Name = "CONTROLE";
+  fields[1].Name = "pergunta";
+  paradox::WriteTable("Orlisk1.DB", fields, {QuestionRow(7, "Sete")});
+  table->SetActive(true);
+  EXPECT_EQ(controle_->AsInteger(), 7);
+  EXPECT_EQ(pergunta_->AsString(), "Sete");
+  table->SetActive(false);
+  // Case is all that may differ: a name with another letter or an extra
+  // space is still missing.
+  fields[0].Name = "Controle ";
   paradox::WriteTable("Orlisk1.DB", fields, {});
   EXPECT_DATABASE_ERROR(table->SetActive(true),
                         "A tabela \"Orlisk1.DB\" não tem a coluna \"Controle\".");
+}
+
+// A column named in the layout binds to the table's column whose name
+// differs only in case, in every alphabet of the tables' code pages.
+TEST_F(TableTest, ColumnNamesOfEveryAlphabetMatchWithoutRegardToCase) {
+  struct TCase {
+    std::string Bound;
+    std::vector<std::string> Columns;
+    int Expected;  // the column bound, -1 for none
+  };
+  const std::vector<TCase> cases = {
+      {"Situação", {"SITUAÇÃO"}, 0},
+      {"ÆØÅ", {"æøå"}, 0},
+      {"Œuvre", {"œUVRE"}, 0},
+      {"Ÿ", {"ÿ"}, 0},
+      {"Łódź", {"ŁÓDŹ"}, 0},
+      {"Šťastný", {"ŠŤASTNÝ"}, 0},
+      {"Название", {"НАЗВАНИЕ"}, 0},
+      {"Ёлка", {"ёЛКА"}, 0},
+      {"Ερώτηση", {"ΕΡΏΤΗΣΗ"}, 0},
+      {"Λέξις", {"ΛΈΞΙΣ"}, 0},
+      {"Controle", {"Pergunta", "cONTROLE"}, 1},
+      {"Controle", {"Contrôle"}, -1},
+      {"Controle", {"Control"}, -1},
+      {"a", {"ª"}, -1},
+      {"ß", {"SS"}, -1},
+      {"x", {"×"}, -1},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Bound);
+    std::vector<Field> fields;
+    for (const std::string& name : c.Columns) fields.push_back({name, FieldType::Short, 2});
+    paradox::WriteOptions options;
+    options.CodePage = 1252;
+    if (c.Bound == "Название" || c.Bound == "Ёлка") options.CodePage = 1251;
+    if (c.Bound == "Ερώτηση" || c.Bound == "Λέξις") options.CodePage = 1253;
+    if (c.Bound == "Łódź" || c.Bound == "Šťastný") options.CodePage = 1250;
+    std::vector<Value> row;
+    for (std::size_t i = 0; i < c.Columns.size(); ++i) {
+      row.push_back(Value::Integer(static_cast<int>(i) + 1));
+    }
+    paradox::WriteTable("Nomes.db", fields, {row}, options);
+    auto* table = new TTable(&owner_);
+    table->SetTableName("Nomes.db");
+    auto* field = Bind<TIntegerField>(table, c.Bound);
+    if (c.Expected < 0) {
+      EXPECT_DATABASE_ERROR(table->SetActive(true),
+                            "A tabela \"Nomes.db\" não tem a coluna \"" + c.Bound + "\".");
+    } else {
+      table->SetActive(true);
+      EXPECT_EQ(field->AsInteger(), c.Expected + 1);
+    }
+    delete table;
+  }
 }
 
 TEST_F(TableTest, DirectoryInsteadOfFileCannotBeRead) {

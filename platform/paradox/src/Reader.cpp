@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <optional>
+#include <string_view>
 #include <system_error>
 #include <utility>
 
@@ -15,6 +17,7 @@
 #include "File.h"
 #include "paradox/Error.h"
 #include "paradox/System.h"
+#include "unicode/Utf8.h"
 
 namespace paradox {
 
@@ -160,6 +163,51 @@ std::string BcdText(Bytes P, int Decimals) {
     for (int I = Integral; I < 33; ++I) Text += static_cast<char>('0' + Digits[I]);
   }
   return Text;
+}
+
+// The letter a field name's character stands for regardless of case: the
+// capitals of the Latin, Greek and Cyrillic alphabets of the code pages the
+// tables are written in map to their small letters.
+char32_t CaselessLetter(char32_t C) {
+  if (C >= U'A' && C <= U'Z') return C + 0x20;
+  if (C >= 0xC0 && C <= 0xDE && C != 0xD7) return C + 0x20;
+  if (C >= 0x391 && C <= 0x3AB && C != 0x3A2) return C + 0x20;
+  if (C == 0x386) return 0x3AC;
+  if (C >= 0x388 && C <= 0x38A) return C + 0x25;
+  if (C == 0x38C) return 0x3CC;
+  if (C == 0x38E || C == 0x38F) return C + 0x3F;
+  if (C == 0x3C2) return 0x3C3;
+  if (C == 0x178) return 0xFF;
+  if (C >= 0x410 && C <= 0x42F) return C + 0x20;
+  if (C >= 0x400 && C <= 0x40F) return C + 0x50;
+  if (C >= 0x100 && C <= 0x17F && C != 0x130 && C != 0x131 && C != 0x138 && C != 0x149 &&
+      C != 0x178 && C != 0x17F) {
+    // Latin Extended-A pairs capitals and small letters as neighbours, at
+    // even code points up to U+0137 and from U+014A, at odd ones between.
+    const bool odd_pairs = (C >= 0x139 && C <= 0x148) || (C >= 0x179 && C <= 0x17E);
+    if (odd_pairs == ((C & 1) == 1)) return C + 1;
+  }
+  return C;
+}
+
+// True when the two names are the same regardless of case, as the engine the
+// tables come from compares field names.
+bool SameFieldName(std::string_view A, std::string_view B) {
+  std::size_t a = 0;
+  std::size_t b = 0;
+  while (a < A.size() && b < B.size()) {
+    const std::optional<char32_t> ca = unicode::NextCodePoint(A, a);
+    const std::optional<char32_t> cb = unicode::NextCodePoint(B, b);
+    if (!ca || !cb) {
+      // Bytes that are no character compare as they are.
+      if (ca || cb || A[a] != B[b]) return false;
+      ++a;
+      ++b;
+      continue;
+    }
+    if (CaselessLetter(*ca) != CaselessLetter(*cb)) return false;
+  }
+  return a == A.size() && b == B.size();
 }
 
 }  // namespace
@@ -476,6 +524,14 @@ void Table::FindBlobFile() {
 int Table::FieldIndex(std::string_view Name) const {
   for (std::size_t I = 0; I < fields_.size(); ++I)
     if (fields_[I].Name == Name) return static_cast<int>(I);
+  return -1;
+}
+
+int Table::FieldIndexIgnoringCase(std::string_view Name) const {
+  const int exact = FieldIndex(Name);
+  if (exact >= 0) return exact;
+  for (std::size_t I = 0; I < fields_.size(); ++I)
+    if (SameFieldName(fields_[I].Name, Name)) return static_cast<int>(I);
   return -1;
 }
 

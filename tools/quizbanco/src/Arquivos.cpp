@@ -206,13 +206,13 @@ Leitura LerTabelas(const Perfil& P, const std::string& ArquivoPerguntas,
   if (!recusa.empty()) {
     l.Recusas.push_back({"", 0, "", recusa});
   } else {
-    int controle = perguntas.FieldIndex("Controle");
-    int pergunta = perguntas.FieldIndex("Pergunta");
-    int correta = perguntas.FieldIndex("RespostaCorreta");
-    int user = perguntas.FieldIndex("RespostaUser");
-    int num = perguntas.FieldIndex("NumAlternativas");
-    int sugestao = perguntas.FieldIndex("Sugestao");
-    int sugestao1 = P.SegundaSugestao ? perguntas.FieldIndex("Sugestao1") : -1;
+    int controle = perguntas.FieldIndexIgnoringCase("Controle");
+    int pergunta = perguntas.FieldIndexIgnoringCase("Pergunta");
+    int correta = perguntas.FieldIndexIgnoringCase("RespostaCorreta");
+    int user = perguntas.FieldIndexIgnoringCase("RespostaUser");
+    int num = perguntas.FieldIndexIgnoringCase("NumAlternativas");
+    int sugestao = perguntas.FieldIndexIgnoringCase("Sugestao");
+    int sugestao1 = P.SegundaSugestao ? perguntas.FieldIndexIgnoringCase("Sugestao1") : -1;
     for (std::size_t r = 0; r < perguntas.RowCount(); ++r) {
       LinhaPergunta p;
       p.Controle = perguntas.GetInteger(r, controle);
@@ -229,9 +229,9 @@ Leitura LerTabelas(const Perfil& P, const std::string& ArquivoPerguntas,
   if (!recusa.empty()) {
     l.Recusas.push_back({"", 0, "", recusa});
   } else {
-    int controle = alternativas.FieldIndex("Controle");
-    int letra = alternativas.FieldIndex("Alternativa");
-    int descricao = alternativas.FieldIndex("Descricao");
+    int controle = alternativas.FieldIndexIgnoringCase("Controle");
+    int letra = alternativas.FieldIndexIgnoringCase("Alternativa");
+    int descricao = alternativas.FieldIndexIgnoringCase("Descricao");
     for (std::size_t r = 0; r < alternativas.RowCount(); ++r) {
       l.Linhas.Alternativas.push_back({alternativas.GetInteger(r, controle),
                                        Texto(alternativas, r, letra),

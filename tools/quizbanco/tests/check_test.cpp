@@ -3,6 +3,7 @@
 // report, the program's refusals of columns, and unreadable banks.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
 
 #include "Auxiliares.h"
@@ -203,6 +204,32 @@ INSTANTIATE_TEST_SUITE_P(
                    "(Alpha).",
                    1}),
     [](const ::testing::TestParamInfo<CasoColuna>& I) { return std::string(I.param.Nome); });
+
+// Column names differ from the program's only in case: the program binds
+// them, and the tool reads the bank through them.
+TEST(CheckColumnCaseTest, ColumnNamesInAnotherCaseAreRead) {
+  const Perfil& p = Kestrova();
+  Tabelas t = ParaTabelas(p, BancoCorreto(p));
+  t.Perguntas[2].RespostaCorreta = "E";
+  TabelaCrua perguntas = CruaPerguntas(p, t);
+  TabelaCrua alternativas = CruaAlternativas(t);
+  for (TabelaCrua* tabela : {&perguntas, &alternativas}) {
+    for (auto& campo : tabela->Campos) {
+      for (char& c : campo.Name) {
+        if (std::isalpha(static_cast<unsigned char>(c))) c ^= 0x20;  // "Controle": "cONTROLE"
+      }
+    }
+  }
+  Pasta pasta;
+  Gravar(pasta / "Kestrova1.db", perguntas);
+  Gravar(pasta / "Kestrova2.db", alternativas);
+  Resultado r =
+      Rodar({"conferir", "--perfil", "kestrova", pasta / "Kestrova1.db", pasta / "Kestrova2.db"});
+  EXPECT_EQ(r.Saida,
+            "Kestrova1.db, linha 3, coluna RespostaCorreta: a letra correta \"E\" não é A, B, "
+            "C nem D\n1 problema encontrado.\n");
+  EXPECT_EQ(r.Status, 1);
+}
 
 TEST(CheckWidthTest, TextWiderThanTheBindingIsReported) {
   const Perfil& p = Kestrova();

@@ -69,6 +69,11 @@ class Table {
 
   // Index of the field with exactly this UTF-8 name, or -1 when there is none.
   int FieldIndex(std::string_view Name) const;
+  // Index of the field whose name is this one regardless of case, as the
+  // database engine compares field names: the exact name first, else the
+  // first that differs only in the case of Latin, Greek or Cyrillic letters;
+  // -1 when there is none.
+  int FieldIndexIgnoringCase(std::string_view Name) const;
 
   // True when the value is blank: every byte zero, or a blob of length 0.
   // Precondition: Row < RowCount(), 0 <= Field < Fields().size().
