@@ -82,11 +82,19 @@ void StartMessageHandler(QtMsgType Type, const QMessageLogContext& Context,
   std::_Exit(1);
 }
 
+// What Qt is given of the command line: the program's name alone. The
+// programs take no arguments, and Qt's own (-reverse, -platform,
+// -qwindowgeometry and the like) would change the window from outside.
+int g_qt_argc = 1;
+char* g_qt_argv[] = {nullptr, nullptr};
+
 void CreateQtApplication() {
   std::vector<TStartMessage> messages;
   g_start_messages = &messages;
   g_previous_handler = qInstallMessageHandler(StartMessageHandler);
-  new TQtApplication(g_argc, g_argv);
+  g_qt_argc = 1;
+  g_qt_argv[0] = g_argv[0] != nullptr ? g_argv[0] : g_program_name;
+  new TQtApplication(g_qt_argc, g_qt_argv);
   qInstallMessageHandler(g_previous_handler);
   g_start_messages = nullptr;
   for (const TStartMessage& message : messages) {

@@ -8,6 +8,8 @@
 #include <QStyle>
 #include <QTimer>
 #include <QtTest>
+#include <string>
+#include <vector>
 
 #include "TestForm.h"
 #include "vcl/Testing.h"
@@ -34,6 +36,24 @@ class TApplicationTest : public QObject {
       QCOMPARE(QFontInfo(QApplication::font()).family(), QString("MS Sans Serif"));
     }
     QCOMPARE(CommandLine, ExpectedCommandLine);
+  }
+
+  // The program was started with Qt's own options: none of them reaches Qt.
+  void qtOptionsOnTheCommandLineChangeNothing() {
+    QCOMPARE(QCoreApplication::arguments().size(), qsizetype{1});
+    QCOMPARE(QGuiApplication::platformName(), QString(qgetenv("QT_QPA_PLATFORM")));
+    QVERIFY(!QGuiApplication::isRightToLeft());
+    QCOMPARE(QGuiApplication::layoutDirection(), Qt::LeftToRight);
+    teste::TFTeste* form = nullptr;
+    vcl::Application->CreateForm(form);
+    form->Show();
+    QWidget* window = form->Widget();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QCOMPARE(window->windowTitle(), QString("Questão de teste"));
+    QCOMPARE(window->frameGeometry(), QRect(116, 140, 641, 352));
+    QVERIFY(!window->isRightToLeft());
+    QCOMPARE(QApplication::style()->name(), QString("windows"));
+    delete form;
   }
 
   void loopShowsEscapedExceptionsAndGoesOn() {
@@ -71,6 +91,11 @@ namespace {
 int argc_ = 0;
 char** argv_ = nullptr;
 
+std::string& ExpectedCommandLine() {
+  static std::string line;
+  return line;
+}
+
 }  // namespace
 
 // At namespace scope, as a program's entry function is (on Windows it has C
@@ -81,16 +106,28 @@ int WINAPI WinMain(vcl::HINSTANCE Instance, vcl::HINSTANCE Previous, vcl::LPSTR 
   vcl::Application->Initialize();
   TApplicationTest test;
   test.CommandLine = CmdLine;
-  for (int i = 1; i < argc_; ++i) {
-    test.ExpectedCommandLine += (i > 1 ? " " : "") + std::string(argv_[i]);
-  }
+  test.ExpectedCommandLine = ExpectedCommandLine();
   return QTest::qExec(&test, argc_, argv_);
 }
 
 int main(int argc, char** argv) {
   argc_ = argc;
   argv_ = argv;
-  const int result = vcl::StartProgram(argc, argv, WinMain);
+  // The program's own command line holds Qt's options, each of which would
+  // change the window or stop the start if Qt read it; the test functions
+  // take the real one.
+  std::vector<char*> program = {argv[0]};
+  static char options[][24] = {"-reverse",      "-qwindowtitle",       "Outro",
+                               "-platform",     "nenhuma",             "-qwindowgeometry",
+                               "300x200+0+0",   "-platformpluginpath", "nenhures",
+                               "-style",        "fusion"};
+  for (char* option : options) program.push_back(option);
+  program.push_back(nullptr);
+  for (std::size_t i = 1; i + 1 < program.size(); ++i) {
+    ExpectedCommandLine() += (i > 1 ? " " : "") + std::string(program[i]);
+  }
+  const int result =
+      vcl::StartProgram(static_cast<int>(program.size()) - 1, program.data(), WinMain);
   // The forms and the Qt application are gone once StartProgram returns.
   if (QCoreApplication::instance() != nullptr || vcl::Application->ComponentCount() != 0) return 3;
   return result;
