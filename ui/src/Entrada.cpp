@@ -5,6 +5,9 @@
 #include "Principal.h"
 
 int WINAPI WinMain(vcl::HINSTANCE, vcl::HINSTANCE, vcl::LPSTR, int) {
+  // The boxes are titled with the project's name, as the classic platform
+  // titles them by default (the program's file is its name in small letters).
+  vcl::Application->SetTitle(perfil::Nome);
   try {
     vcl::Application->Initialize();
     vcl::Application->CreateForm(FPrincipal);

@@ -42,6 +42,8 @@ class EntradaTest : public QObject {
     QCOMPARE(WinMain(nullptr, nullptr, Comando.data(), 1), 0);
     QCOMPARE(Caixas.Dialogs().size(), std::size_t{1});
     QCOMPARE(Caixas.Dialogs()[0].Kind, vcl::TDialogWatcher::TRecord::TKind::Error);
+    // The project's name, capital first, not the file name of the program.
+    QCOMPARE(Caixas.Dialogs()[0].Title, std::string(perfil::Nome));
     QVERIFY2(QString::fromStdString(Caixas.Dialogs()[0].Text).contains(perfil::TabelaPerguntas),
              Caixas.Dialogs()[0].Text.c_str());
     QVERIFY(Visivel);
@@ -57,6 +59,8 @@ class EntradaTest : public QObject {
     QCOMPARE(WinMain(nullptr, nullptr, Comando.data(), 1), 1);
     QCOMPARE(Caixas.Dialogs().size(), std::size_t{1});
     QCOMPARE(Caixas.Dialogs()[0].Kind, vcl::TDialogWatcher::TRecord::TKind::Error);
+    // The project's name, capital first, not the file name of the program.
+    QCOMPARE(Caixas.Dialogs()[0].Title, std::string(perfil::Nome));
     QVERIFY2(QString::fromStdString(Caixas.Dialogs()[0].Text).contains(perfil::TabelaPerguntas),
              Caixas.Dialogs()[0].Text.c_str());
     QVERIFY(FPrincipal == nullptr);

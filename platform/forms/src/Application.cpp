@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Internal.h"
@@ -188,9 +189,12 @@ void TApplication::ShowException(const std::exception* E) {
 }
 
 std::string TApplication::Title() const {
+  if (!title_.empty()) return title_;
   if (QCoreApplication::instance() == nullptr) return {};
   return QGuiApplication::applicationDisplayName().toStdString();
 }
+
+void TApplication::SetTitle(std::string Value) { title_ = std::move(Value); }
 
 void TApplication::Shutdown() {
   DestroyComponents();

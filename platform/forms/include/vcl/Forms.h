@@ -224,8 +224,11 @@ class TApplication : public TComponent {
 
   // The first form created and not yet destroyed, or null.
   TForm* MainForm() const { return main_form_; }
-  // The title of message and error boxes: the program's name.
+  // The title of message and error boxes: the one set, or else the
+  // program's file name.
   std::string Title() const;
+  // Sets the title; a program sets its project's name ("Kestrova").
+  void SetTitle(std::string Value);
 
  private:
   friend class TForm;
@@ -240,6 +243,7 @@ class TApplication : public TComponent {
   TForm* main_form_ = nullptr;
   bool running_ = false;
   bool owns_qt_application_ = false;
+  std::string title_;
 };
 
 // The application object, valid from program start.
