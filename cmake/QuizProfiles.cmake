@@ -155,14 +155,18 @@ function(_quiz_check_profile origem)
   endif()
 endfunction()
 
-# quiz_profiles_table(VAR): C++ initialisers, one line per profile, for tools
-# that serve every program:
+# quiz_profiles_table(VAR [PROFILES...]): C++ initialisers, one line per
+# profile (every profile, or those named), for tools that serve every program:
 #   {"kestrova", "Kestrova", 40, "Kestrova1.db", "Kestrova2.db", true, 32},
 # (key, name, highest question number, question table, alternative table,
 # second suggestion, report list capacity).
 function(quiz_profiles_table var)
+  set(perfis ${ARGN})
+  if(NOT perfis)
+    set(perfis ${QUIZ_PERFIS})
+  endif()
   set(lines "")
-  foreach(perfil IN LISTS QUIZ_PERFIS)
+  foreach(perfil IN LISTS perfis)
     quiz_load_profile(${perfil})
     if(PERFIL_SEGUNDA_SUGESTAO)
       set(segunda true)

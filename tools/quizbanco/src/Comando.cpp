@@ -10,6 +10,7 @@
 #include <optional>
 #include <sstream>
 
+#include "TextoComum.h"
 #include "paradox/Error.h"
 #include "paradox/System.h"
 #include "quizbanco/Aiken.h"
@@ -134,21 +135,19 @@ std::string FormatosConhecidos() {
   return s;
 }
 
-std::string NomesDosPerfis(const char* Sep) {
-  std::string s;
-  for (const Perfil& P : Perfis()) s += (s.empty() ? "" : Sep) + std::string(P.Chave);
-  return s;
+std::vector<std::string> ChavesDosPerfis() {
+  std::vector<std::string> chaves;
+  for (const Perfil& P : Perfis()) chaves.push_back(P.Chave);
+  return chaves;
 }
 
 std::string Ajuda() {
   std::string s = kAjuda;
-  s.replace(s.find("%PERFIS%"), 8, NomesDosPerfis(", "));
-  std::string tamanhos;
-  for (const Perfil& P : Perfis()) {
-    tamanhos += std::string(tamanhos.empty() ? "" : " ou ") + "de 1 a " +
-                std::to_string(P.MaiorQuestao) + " (" + P.Chave + ")";
-  }
-  s.replace(s.find("%TAMANHOS%"), 10, tamanhos);
+  s.replace(s.find("%PERFIS%"), 8, texto::Juntar(ChavesDosPerfis(), ", "));
+  std::vector<std::string> tamanhos;
+  for (const Perfil& P : Perfis())
+    tamanhos.push_back("de 1 a " + std::to_string(P.MaiorQuestao) + " (" + P.Chave + ")");
+  s.replace(s.find("%TAMANHOS%"), 10, texto::UmEntre(tamanhos));
   return s;
 }
 
@@ -165,7 +164,8 @@ Argumentos Analisar(const std::vector<std::string>& Args) {
       const std::string& v = valor();
       a.P = AchaPerfil(v);
       if (!a.P) {
-        throw ErroUso("perfil desconhecido \"" + v + "\"; use " + NomesDosPerfis(" ou "));
+        throw ErroUso("perfil desconhecido \"" + v + "\"; use " +
+                      texto::UmEntre(ChavesDosPerfis()));
       }
     } else if (s == "--formato") {
       const std::string& v = valor();
@@ -194,7 +194,7 @@ Argumentos Analisar(const std::vector<std::string>& Args) {
       a.Posicionais.push_back(s);
     }
   }
-  if (!a.P) throw ErroUso("falta --perfil (" + NomesDosPerfis(" ou ") + ")");
+  if (!a.P) throw ErroUso("falta --perfil (" + texto::UmEntre(ChavesDosPerfis()) + ")");
   return a;
 }
 
@@ -221,9 +221,7 @@ void Listar(const std::vector<Problema>& Problemas, std::ostream& Out) {
   for (const Problema& X : Problemas) Out << X.Descricao() << "\n";
 }
 
-std::string Plural(std::size_t N, const char* Um, const char* Varios) {
-  return std::to_string(N) + " " + (N == 1 ? Um : Varios);
-}
+using texto::Plural;
 
 std::string NomeDoFormato(const std::string& Formato) {
   if (Formato == "gift") return "GIFT";

@@ -50,6 +50,13 @@ std::string Juntar(const std::vector<std::string>& Itens, const char* Sep) {
   return s;
 }
 
+std::string UmEntre(const std::vector<std::string>& Itens) {
+  std::string s;
+  for (std::size_t i = 0; i < Itens.size(); ++i)
+    s += (i == 0 ? "" : i + 1 == Itens.size() ? " ou " : ", ") + Itens[i];
+  return s;
+}
+
 }  // namespace texto
 
 std::string ResumoDasNotas(const std::vector<Nota>& Notas) {

@@ -27,4 +27,7 @@ std::string Plural(std::size_t N, const char* Um, const char* Varios);
 // The items joined with Sep between them.
 std::string Juntar(const std::vector<std::string>& Itens, const char* Sep);
 
+// The items as a choice: "a", "a ou b", "a, b ou c".
+std::string UmEntre(const std::vector<std::string>& Itens);
+
 }  // namespace quizbanco::texto

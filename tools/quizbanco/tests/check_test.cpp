@@ -282,7 +282,7 @@ TEST(CheckUnreadableTest, MissingOrDamagedTablesExitWithTwo) {
 }
 
 TEST(CheckSampleTest, SampleBanksAreSound) {
-  for (const Perfil& p : Perfis()) {
+  for (const Perfil& p : {Kestrova(), Orlisk()}) {
     Pasta pasta;
     std::string tsv = std::string(QUIZBANCO_BANKS_DIR) + "/" + p.Chave + ".tsv";
     ASSERT_EQ(Rodar({"importar", "--perfil", p.Chave, tsv, pasta.Caminho().string()}).Status, 0);

@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(RoundTripTest, SampleTextBanksComeBackByteForByte) {
-  for (const Perfil& p : Perfis()) {
+  for (const Perfil& p : {Kestrova(), Orlisk()}) {
     Pasta pasta;
     std::string tsv = std::string(QUIZBANCO_BANKS_DIR) + "/" + p.Chave + ".tsv";
     ASSERT_EQ(Rodar({"importar", "--perfil", p.Chave, tsv, pasta.Caminho().string()}).Status, 0);
@@ -475,10 +475,10 @@ INSTANTIATE_TEST_SUITE_P(
         CasoUso{"UnknownCommand",
                 {"confere", "x"},
                 "comando desconhecido \"confere\"; use conferir, exportar ou importar"},
-        CasoUso{"NoProfile", {"conferir", "x"}, "falta --perfil (kestrova ou orlisk)"},
+        CasoUso{"NoProfile", {"conferir", "x"}, "falta --perfil (kestrova, orlisk ou ensaio)"},
         CasoUso{"UnknownProfile",
                 {"conferir", "--perfil", "outro", "x"},
-                "perfil desconhecido \"outro\"; use kestrova ou orlisk"},
+                "perfil desconhecido \"outro\"; use kestrova, orlisk ou ensaio"},
         CasoUso{"NoBank",
                 {"conferir", "--perfil", "orlisk"},
                 "conferir recebe uma PASTA ou os dois ARQUIVOS do banco"},
@@ -498,7 +498,9 @@ TEST(UsageTest, HelpListsTheCommandsAndTheirOldNames) {
   Resultado r = Rodar({"--help"});
   EXPECT_EQ(r.Status, 0);
   for (const char* c : {"quizbanco conferir", "quizbanco exportar", "quizbanco importar",
-                        "--substituir", "check, export e import, continuam aceitos"})
+                        "--substituir", "check, export e import, continuam aceitos",
+                        "(perfis: kestrova, orlisk, ensaio)",
+                        "numeradas de 1 a 40 (kestrova), de 1 a 20 (orlisk) ou de 1 a 12 (ensaio)."})
     EXPECT_NE(r.Saida.find(c), std::string::npos) << c;
 }
 
