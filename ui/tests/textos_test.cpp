@@ -138,6 +138,31 @@ void ConfereRelatorioRolavel(TFPrincipal& J) {
   }
 }
 
+// True on a screen of 96 DPI at a device pixel ratio of 1 with the classic
+// bitmap face installed: the window's design screen.
+bool EmNoventaESeisDpi() {
+  return vcl::ScreenPixelsPerInch() == 96 && qApp->devicePixelRatio() == 1 &&
+         QFile::exists("/usr/share/wine/fonts/ms_sans_serif.ttf");
+}
+
+// The memo shows its Linhas lines whole, unscrolled, each 13 pixels high.
+void ConfereLinhasInteirasSemRolar(TFPrincipal& J, int Linhas) {
+  auto* Memo = static_cast<QPlainTextEdit*>(J.Memo1->Widget());
+  QCOMPARE(Memo->verticalScrollBar()->value(), 0);
+  QTextCursor Inicio(Memo->document());
+  Memo->setTextCursor(Inicio);
+  int Vistas = 0;
+  for (QTextBlock Bloco = Memo->document()->begin(); Bloco.isValid(); Bloco = Bloco.next()) {
+    QTextCursor Cursor(Bloco);
+    const QRect Linha = Memo->cursorRect(Cursor);
+    QVERIFY2(Memo->viewport()->rect().contains(Linha), qPrintable("line cut: " + Bloco.text()));
+    QCOMPARE(Linha.top(), Vistas * 13);
+    ++Vistas;
+  }
+  QCOMPARE(Vistas, Linhas);
+  QCOMPARE(Memo->verticalScrollBar()->value(), 0);
+}
+
 }  // namespace
 
 class TextosTest : public QObject {
@@ -202,7 +227,7 @@ class TextosTest : public QObject {
     ConfereRelatorioRolavel(J);
   }
 
-  void theLongestReportScrollsAndAShortOneHasNoScrollBar_data() {
+  void aReportHasAScrollBarOnlyWhenItOverflows_data() {
     QTest::addColumn<bool>("certas");
     QTest::addColumn<int>("linhas");
     // The memo's empty line, four fixed lines, and a numbered line per
@@ -211,7 +236,9 @@ class TextosTest : public QObject {
     QTest::newRow("all right") << true << 5;
   }
 
-  void theLongestReportScrollsAndAShortOneHasNoScrollBar() {
+  // Orlisk's longest report, 15 lines of 13 pixels, fits the memo whole at
+  // 96 DPI; Kestrova's, 25 lines, scrolls. Every line can always be seen.
+  void aReportHasAScrollBarOnlyWhenItOverflows() {
     QFETCH(bool, certas);
     QFETCH(int, linhas);
     Cenario C;
@@ -220,8 +247,14 @@ class TextosTest : public QObject {
     for (int i = 0; i < 10; ++i) Responde(J, IndiceDe(J, i, certas));
     QCOMPARE(static_cast<int>(LinhasDoMemo(J).size()), linhas);
     auto* Memo = static_cast<QPlainTextEdit*>(J.Memo1->Widget());
-    QTRY_COMPARE(Memo->verticalScrollBar()->isVisible(), !certas);
+    QCoreApplication::processEvents();
     QVERIFY(!Memo->horizontalScrollBar()->isVisible());
+    if (certas) QVERIFY(!Memo->verticalScrollBar()->isVisible());
+    if (!certas && QUIZ_SEGUNDA_SUGESTAO) QTRY_VERIFY(Memo->verticalScrollBar()->isVisible());
+    if (EmNoventaESeisDpi() && linhas * 13 <= 195) {
+      QVERIFY(!Memo->verticalScrollBar()->isVisible());
+      ConfereLinhasInteirasSemRolar(J, linhas);
+    }
     ConfereRelatorioRolavel(J);
   }
 

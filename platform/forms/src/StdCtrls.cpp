@@ -355,6 +355,25 @@ void TRadioButton::AdjustSize() {
   button->setGeometry(design.left(), top, design.width(), height);
 }
 
+namespace {
+
+// A memo's box with the classic edit box's inner margins: the text starts a
+// pixel inside the sunken frame at the top and two at the sides (Qt's
+// document margin, four on every side, would leave 13-pixel lines one short
+// of the 15 that the classic box holds in the same height).
+class TMemoWidget : public QPlainTextEdit {
+ public:
+  TMemoWidget() {
+    document()->setDocumentMargin(0);
+    setViewportMargins(2, 1, 2, 0);
+    // The margins show the box's own background: the edit colour too.
+    setBackgroundRole(QPalette::Base);
+    setAutoFillBackground(true);
+  }
+};
+
+}  // namespace
+
 class TMemo::TMemoLines : public TStrings {
  public:
   explicit TMemoLines(QPlainTextEdit* edit) : edit_(edit) {}
@@ -394,7 +413,7 @@ class TMemo::TMemoLines : public TStrings {
   bool has_lines_ = false;
 };
 
-TMemo::TMemo(TComponent* AOwner) : TControl(AOwner, new QPlainTextEdit, true) {
+TMemo::TMemo(TComponent* AOwner) : TControl(AOwner, new TMemoWidget, true) {
   QPlainTextEdit* edit = Edit();
   edit->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
