@@ -65,6 +65,20 @@ std::vector<Questao> BancoDeTextosLongos() {
   return Banco;
 }
 
+// Texts of three lines in capitals, as a spreadsheet cell typed with line
+// breaks or a converted Moodle question holds them.
+std::vector<Questao> BancoComQuebrasDeLinha() {
+  std::vector<Questao> Banco = BancoCompleto(perfil::MaiorQuestao);
+  for (Questao& Q : Banco) {
+    const std::string n = std::to_string(Q.Controle);
+    Q.Pergunta = "LEIA O TRECHO " + n + ":\nO ATOR ENTRA EM CENA.\nQUAL E O TEMPO DO VERBO?";
+    for (auto& [Letra, Descricao] : Q.Alternativas) {
+      Descricao = "PRESENTE " + n + Letra + "\nDO INDICATIVO\nSIMPLES";
+    }
+  }
+  return Banco;
+}
+
 // Suggestions of every wrong answer, all different, two per question where
 // the profile has the second: the longest report.
 std::vector<Questao> BancoDoMaiorRelatorio() {
@@ -123,6 +137,59 @@ void ConfereTextosInteiros(TFPrincipal& J) {
                qPrintable(QString("controls %1 and %2 overlap").arg(i).arg(j)));
     }
   }
+}
+
+// The bounding box of the dark pixels a widget paints right of Esquerda, in
+// its own coordinates (an empty rectangle when it paints none).
+QRect Tinta(QWidget* W, int Esquerda = 0) {
+  const QImage Imagem = W->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const qreal Razao = Imagem.devicePixelRatio();
+  QRect Caixa;
+  for (int y = 0; y < Imagem.height(); ++y) {
+    for (int x = static_cast<int>(Esquerda * Razao); x < Imagem.width(); ++x) {
+      if (qGray(Imagem.pixel(x, y)) < 96) Caixa |= QRect(x, y, 1, 1);
+    }
+  }
+  if (Caixa.isNull()) return Caixa;
+  return QRect(QPoint(static_cast<int>(Caixa.left() / Razao), static_cast<int>(Caixa.top() / Razao)),
+               QPoint(static_cast<int>(Caixa.right() / Razao),
+                      static_cast<int>(Caixa.bottom() / Razao)));
+}
+
+// The bands of rows with dark pixels right of Esquerda: one per line of text
+// in capitals, whose lines are apart.
+int FaixasDeTinta(QWidget* W, int Esquerda) {
+  const QImage Imagem = W->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const qreal Razao = Imagem.devicePixelRatio();
+  int Faixas = 0;
+  bool NaFaixa = false;
+  for (int y = 0; y < Imagem.height(); ++y) {
+    bool Escura = false;
+    for (int x = static_cast<int>(Esquerda * Razao); x < Imagem.width() && !Escura; ++x) {
+      Escura = qGray(Imagem.pixel(x, y)) < 96;
+    }
+    if (Escura && !NaFaixa) ++Faixas;
+    NaFaixa = Escura;
+  }
+  return Faixas;
+}
+
+// Where an option button's caption starts, right of its indicator.
+int InicioDaLegenda(vcl::TRadioButton* Botao) {
+  QStyleOptionButton Opcoes;
+  Opcoes.initFrom(Botao->Widget());
+  Opcoes.rect = Botao->Widget()->rect();
+  return Botao->Widget()
+      ->style()
+      ->subElementRect(QStyle::SE_RadioButtonContents, &Opcoes, Botao->Widget())
+      .left();
+}
+
+// The rectangle assistive technology reports for a control, in the
+// control's own coordinates.
+QRect ExtensaoAcessivel(vcl::TControl* Controle) {
+  const QRect Global = QAccessible::queryAccessibleInterface(Controle->Widget())->rect();
+  return Global.translated(-Controle->Widget()->mapToGlobal(QPoint(0, 0)));
 }
 
 // Every line of the memo can be brought into view in it.
@@ -225,6 +292,60 @@ class TextosTest : public QObject {
       }));
     }
     ConfereRelatorioRolavel(J);
+  }
+
+  // Every line of a text with line breaks is drawn, one below the other,
+  // inside its control and apart from the others, on every question.
+  void textsWithLineBreaksShowEveryLine() {
+    Cenario C;
+    C.Banco(BancoComQuebrasDeLinha());
+    TFPrincipal& J = C.Abre();
+    for (int i = 0; i < 10; ++i) {
+      QCoreApplication::processEvents();
+      ConfereTextosInteiros(J);
+      if (QTest::currentTestFailed()) return;
+      QCOMPARE(FaixasDeTinta(J.Label1->Widget(), 0), 3);
+      for (int k = 0; k < 4; ++k) {
+        vcl::TRadioButton* Botao = Opcao(J, k);
+        QVERIFY2(FaixasDeTinta(Botao->Widget(), InicioDaLegenda(Botao)) == 3,
+                 qPrintable(QString("question %1, option %2").arg(i + 1).arg(k)));
+      }
+      Responde(J, IndiceDe(J, i, true));
+    }
+    QVERIFY(J.Memo1->Visible());
+  }
+
+  // What assistive technology reports as a text's extents holds the text
+  // drawn, with no more than a line's room to spare: a magnifier that
+  // follows the focus shows every line.
+  void accessibleExtentsHoldTheTextDrawn_data() {
+    QTest::addColumn<int>("banco");
+    QTest::newRow("255 characters") << 0;
+    QTest::newRow("line breaks") << 1;
+  }
+
+  void accessibleExtentsHoldTheTextDrawn() {
+    QFETCH(int, banco);
+    Cenario C;
+    C.Banco(banco == 0 ? BancoDeTextosLongos() : BancoComQuebrasDeLinha());
+    TFPrincipal& J = C.Abre();
+    QCoreApplication::processEvents();
+    const int Linha = QFontMetrics(J.Label1->Widget()->font()).height();
+    std::vector<std::pair<vcl::TControl*, int>> Controles = {{J.Label1, 0}};
+    for (int k = 0; k < 4; ++k) Controles.push_back({Opcao(J, k), InicioDaLegenda(Opcao(J, k))});
+    for (auto [Controle, Esquerda] : Controles) {
+      const QRect Texto = Tinta(Controle->Widget(), Esquerda);
+      const QRect Extensao = ExtensaoAcessivel(Controle);
+      const QString Quem = QString::fromStdString(Controle->Name());
+      QVERIFY2(Texto.height() > 2 * Linha, qPrintable(Quem + " is not drawn on three lines"));
+      QVERIFY2(Extensao.contains(Texto),
+               qPrintable(QString("%1: text drawn at %2,%3 %4x%5, reported %6,%7 %8x%9")
+                              .arg(Quem)
+                              .arg(Texto.x()).arg(Texto.y()).arg(Texto.width()).arg(Texto.height())
+                              .arg(Extensao.x()).arg(Extensao.y())
+                              .arg(Extensao.width()).arg(Extensao.height())));
+      QVERIFY2(Extensao.height() < Texto.height() + Linha, qPrintable(Quem + " reports too much"));
+    }
   }
 
   void aReportHasAScrollBarOnlyWhenItOverflows_data() {

@@ -54,7 +54,9 @@ QString Literal(const std::string& caption) {
 class TWrappedText {
  public:
   TWrappedText(const TShownText& shown, const QFont& font, int width) {
-    layout_.setText(shown.Text);
+    // A line break of the text starts a new line (one character for one, so
+    // the underlined letter keeps its index).
+    layout_.setText(QString(shown.Text).replace('\n', QChar::LineSeparator));
     layout_.setFont(font);
     QTextOption option(Qt::AlignLeft);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -80,6 +82,21 @@ class TWrappedText {
   int Height() const { return height_; }
   int Width() const { return width_; }
 
+  // The lines as laid out, one "\n" between two, without the spaces a line
+  // was broken at.
+  QString Lines() const {
+    QStringList lines;
+    for (int i = 0; i < layout_.lineCount(); ++i) {
+      const QTextLine line = layout_.lineAt(i);
+      QString text = layout_.text().mid(line.textStart(), line.textLength());
+      while (!text.isEmpty() && (text.back() == ' ' || text.back() == QChar::LineSeparator)) {
+        text.chop(1);
+      }
+      lines << text;
+    }
+    return lines.join('\n');
+  }
+
   void Draw(QPainter& painter, QPoint at, const QColor& color) {
     painter.setPen(color);
     layout_.draw(&painter, at);
@@ -91,10 +108,17 @@ class TWrappedText {
   int width_ = 0;
 };
 
-// True when the caption does not fit on one line of the width.
+// True when the caption holds a line break.
+bool HasBreaks(const TShownText& shown) { return shown.Text.contains('\n'); }
+
+// True when the caption does not stand on one line of the width: it holds a
+// line break or is wider.
 bool NeedsWrap(const TShownText& shown, const QFont& font, int width) {
-  return QFontMetrics(font).horizontalAdvance(shown.Text) > width;
+  return HasBreaks(shown) || QFontMetrics(font).horizontalAdvance(shown.Text) > width;
 }
+
+// The width that lines never wrap at.
+constexpr int kNoWrap = QWIDGETSIZE_MAX;
 
 // The top of a block of the height placed against the rectangle by the
 // vertical alignment, kept inside a parent of the height given (when known).
@@ -134,9 +158,9 @@ class TLabelWidget : public QLabel {
  protected:
   void paintEvent(QPaintEvent* event) override {
     const QRect area = contentsRect();
-    if (wraps_ && NeedsWrap(Shown(), font(), area.width())) {
+    if ((wraps_ && NeedsWrap(Shown(), font(), area.width())) || HasBreaks(Shown())) {
       QPainter painter(this);
-      TWrappedText text(Shown(), font(), area.width());
+      TWrappedText text(Shown(), font(), wraps_ ? area.width() : kNoWrap);
       const int top = PlacedTop(area, text.Height(), vertical_, 0);
       text.Draw(painter, QPoint(area.left(), top), palette().color(foregroundRole()));
       return;
@@ -171,7 +195,7 @@ class TRadioWidget : public QRadioButton {
   // Where the caption goes in a button of the size.
   QRect TextRect(QSize size) const {
     QStyleOptionButton option;
-    initStyleOption(&option);
+    QRadioButton::initStyleOption(&option);
     option.rect = QRect(QPoint(0, 0), size);
     return style()->subElementRect(QStyle::SE_RadioButtonContents, &option, this);
   }
@@ -182,6 +206,16 @@ class TRadioWidget : public QRadioButton {
   bool Wraps(QSize size) const { return wraps_ && NeedsWrap(Shown(), font(), TextRect(size).width()); }
 
  protected:
+  // A wrapped caption stands in the option as its lines, so that what the
+  // style derives from the text (the focus and click rectangles, and with
+  // them the extents assistive technology reports) covers the lines drawn.
+  void initStyleOption(QStyleOptionButton* option) const override {
+    QRadioButton::initStyleOption(option);
+    if (!Wraps(size())) return;
+    const TWrappedText text(Shown(), font(), TextRect(size()).width());
+    option->text = text.Lines().replace('&', "&&");
+  }
+
   bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
 
   void paintEvent(QPaintEvent* event) override {
@@ -280,6 +314,12 @@ void TLabel::AdjustSize() {
   const QFontMetrics metrics = label->fontMetrics();
   const int one_line = metrics.horizontalAdvance(label->text());
   if (!word_wrap_) {
+    if (HasBreaks(label->Shown())) {
+      // One line per line of the caption.
+      const TWrappedText lines(label->Shown(), label->font(), kNoWrap);
+      label->resize(lines.Width(), lines.Height());
+      return;
+    }
     label->resize(one_line, metrics.height());
     return;
   }
