@@ -12,10 +12,20 @@ namespace {
 
 using namespace texto;
 
-// "A) texto" or "A. texto": the letter (any capital, as Moodle reads it).
+// "A) texto", "A)texto" or "A. texto": the letter (any capital, as Moodle
+// reads it).
 bool EhAlternativa(std::string_view L) {
-  return L.size() >= 3 && L[0] >= 'A' && L[0] <= 'Z' && (L[1] == ')' || L[1] == '.') &&
-         (L[2] == ' ' || L[2] == '\t');
+  if (L.size() < 2 || L[0] < 'A' || L[0] > 'Z') return false;
+  return L[1] == ')' || (L[1] == '.' && L.size() >= 3 && (L[2] == ' ' || L[2] == '\t'));
+}
+
+// The letter an answer line gives: its first character, as in "ANSWER: B"
+// or "ANSWER: B (Lisboa)"; 0 when it gives none.
+char LetraDaResposta(std::string_view Resposta) {
+  if (Resposta.empty() || Resposta[0] < 'A' || Resposta[0] > 'Z') return 0;
+  if (Resposta.size() > 1 && std::string_view(" \t(").find(Resposta[1]) == std::string_view::npos)
+    return 0;
+  return Resposta[0];
 }
 
 bool EhResposta(std::string_view L) { return L.starts_with("ANSWER:"); }
@@ -51,12 +61,20 @@ class LeitorAiken {
       } else {
         if (inicio_ != 0 && !alternativas_.empty()) {
           Erro(inicio_, "falta a linha ANSWER: depois das alternativas");
-          ++numero_;
           Limpar();
         }
-        if (inicio_ == 0) inicio_ = numero;
-        if (!pergunta_.empty()) pergunta_ += '\n';
-        pergunta_ += t;
+        // Moodle takes only the last line before the alternatives as the
+        // question: an earlier one is said, not joined to it.
+        if (inicio_ != 0) {
+          resultado_.Notas.push_back(
+              {inicio_,
+               "o texto \"" + pergunta_ +
+                   "\" ficou de fora: a pergunta é só a última linha antes das "
+                   "alternativas, como o Moodle lê o Aiken",
+               "linha antes da pergunta", "linhas antes da pergunta"});
+        }
+        inicio_ = numero;
+        pergunta_ = t;
       }
     }
     if (inicio_ != 0) Erro(inicio_, "falta a linha ANSWER: depois das alternativas");
@@ -77,25 +95,31 @@ class LeitorAiken {
     estragada_ = false;
   }
 
+  // An answer line that names none of the alternatives makes a question
+  // Moodle cannot read either; other shapes are questions the bank cannot
+  // hold, left out with a note.
   void Fechar(std::string_view Resposta) {
-    Questao q;
-    q.Linha = inicio_;
-    q.Controle = ++numero_;
-    bool certa = true;
-    if (letras_ != "ABCD") {
-      Erro(inicio_, letras_.size() == 4
-                        ? "as alternativas devem ser A, B, C e D, nesta ordem"
-                        : "a questão tem " + Plural(letras_.size(), "alternativa", "alternativas") +
-                              "; devem ser 4 (A a D)");
-      certa = false;
-    } else if (Resposta.size() != 1 || Resposta[0] < 'A' || Resposta[0] > 'D') {
-      Erro(inicio_, "a linha ANSWER: deve dar a letra da alternativa certa, de A a D");
-      certa = false;
-    }
-    if (certa && !estragada_) {
+    char letra = LetraDaResposta(Resposta);
+    if (letra == 0 || letras_.find(letra) == std::string::npos) {
+      Erro(inicio_, "a linha ANSWER: deve dar a letra de uma das alternativas (" +
+                        std::string(Resposta.empty() ? "está vazia"
+                                                     : "dá \"" + std::string(Resposta) + "\"") +
+                        ")");
+    } else if (letras_ != "ABCD") {
+      resultado_.Notas.push_back(
+          {inicio_,
+           (letras_.size() == 4
+                ? "a questão com as alternativas " + letras_ + " fora da ordem"
+                : "a questão de " + Plural(letras_.size(), "alternativa", "alternativas")) +
+               " ficou de fora: o banco só guarda questões com as alternativas A, B, C e D",
+           "questão de outro tipo", "questões de outro tipo"});
+    } else if (!estragada_) {
+      Questao q;
+      q.Linha = inicio_;
+      q.Controle = ++numero_;
       q.Pergunta = pergunta_;
       for (std::size_t k = 0; k < 4; ++k) q.Alternativas[k] = alternativas_[k];
-      q.RespostaCorreta = std::string(Resposta);
+      q.RespostaCorreta = std::string(1, letra);
       resultado_.Questoes.push_back(std::move(q));
     }
     Limpar();

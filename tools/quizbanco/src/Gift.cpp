@@ -173,15 +173,24 @@ class LeitorGift {
 
   // The plain text of a text in its format, noting what the conversion left
   // out. Onde names the text in the notes ("a pergunta", "a resposta B").
+  // Moodle's own format ([moodle], the default) shows HTML tags and
+  // entities as HTML, and its line breaks as line breaks: a text with
+  // neither tag nor entity is kept as it is.
   std::string Simples(const TextoFormatado& T, int Linha, const std::string& Onde) {
-    if (T.F != Formato::Html && T.F != Formato::Markdown) return T.Texto;
+    const bool moodle = T.F == Formato::Moodle && T.Texto.find_first_of("<&") != std::string::npos;
+    if (T.F != Formato::Html && T.F != Formato::Markdown && !moodle) return T.Texto;
     std::vector<std::string> omitidos;
     bool formatado = false;
-    std::string s = T.F == Formato::Html ? HtmlParaTexto(T.Texto, omitidos, &formatado)
-                                         : MarkdownParaTexto(T.Texto, omitidos, &formatado);
+    std::string html = T.Texto;
+    if (moodle) {
+      html.clear();
+      for (char c : T.Texto) html += c == '\n' ? std::string("<br>\n") : std::string(1, c);
+    }
+    std::string s = T.F == Formato::Markdown ? MarkdownParaTexto(html, omitidos, &formatado)
+                                             : HtmlParaTexto(html, omitidos, &formatado);
     if (formatado) {
       Anotar(Linha,
-             Onde + ": a formatação " + (T.F == Formato::Html ? "HTML" : "Markdown") +
+             Onde + ": a formatação " + (T.F == Formato::Markdown ? "Markdown" : "HTML") +
                  " ficou de fora (texto simples)",
              "formatação de texto", "formatações de texto");
     }

@@ -138,6 +138,7 @@ Importacao PrepararImportacao(const Perfil& P, const std::string& Arquivo, Leitu
   r.Notas = std::move(Lidas.Notas);
   std::stable_sort(r.Notas.begin(), r.Notas.end(),
                    [](const Nota& X, const Nota& Y) { return X.Linha < Y.Linha; });
+  const bool recusadas = !Lidas.Erros.empty();  // the reader refused some questions
   std::vector<Problema> problemas = std::move(Lidas.Erros);
   const std::vector<Questao>& usaveis = Lidas.Questoes;
   auto problema = [&](std::string Texto) {
@@ -213,14 +214,15 @@ Importacao PrepararImportacao(const Perfil& P, const std::string& Arquivo, Leitu
     }
   }
   Por(problemas);
-  if (!numeracao.empty()) {
+  // A file that could not be read at all has nothing to count.
+  if (!numeracao.empty() && !(usaveis.empty() && recusadas)) {
     const bool tamanhoCerto = todas.size() == static_cast<std::size_t>(P.MaiorQuestao);
     // With a bank of the wrong size, one line per number says nothing the
     // sentence does not; with the right size, the lines show which are wrong.
     // A question the reader refused is not also reported missing.
     if (tamanhoCerto) {
       for (Problema& X : numeracao)
-        if (X.Linha != 0 || Lidas.Erros.empty()) problemas.push_back(std::move(X));
+        if (X.Linha != 0 || !recusadas) problemas.push_back(std::move(X));
       Por(problemas);
     }
     problemas.insert(problemas.begin(), Problema{Arquivo, 0, "",

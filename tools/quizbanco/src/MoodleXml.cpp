@@ -3,6 +3,7 @@
 #include "quizbanco/MoodleXml.h"
 
 #include <libxml/parser.h>
+#include <libxml/parserInternals.h>
 #include <libxml/tree.h>
 
 #include <cstdlib>
@@ -53,34 +54,108 @@ std::string Conteudo(const xmlNode* N) {
 
 int LinhaDe(const xmlNode* N) { return static_cast<int>(xmlGetLineNo(N)); }
 
+std::string Texto(const xmlChar* S) { return S ? reinterpret_cast<const char*>(S) : ""; }
+
+// What a parser error means, in the words of this tool: libxml2's own
+// messages are English.
+std::string MotivoXml(const xmlError& E) {
+  const std::string um = Texto(reinterpret_cast<const xmlChar*>(E.str1));
+  const std::string dois = Texto(reinterpret_cast<const xmlChar*>(E.str2));
+  switch (E.code) {
+    case XML_ERR_DOCUMENT_EMPTY:
+      return "o arquivo está vazio";
+    case XML_ERR_DOCUMENT_END:
+      return "há texto depois do fim do documento";
+    case XML_ERR_TAG_NAME_MISMATCH:
+      return "a marca <" + um + "> (linha " + std::to_string(E.int1) + ") é fechada por </" + dois +
+             ">";
+    case XML_ERR_TAG_NOT_FINISHED:
+      return "o arquivo acaba antes de fechar a marca <" + um + "> (linha " +
+             std::to_string(E.int1) + ")";
+    case XML_ERR_UNDECLARED_ENTITY:
+    case XML_WAR_UNDECLARED_ENTITY:
+      return "&" + um + "; não é uma entidade do XML (escreva o próprio caractere)";
+    case XML_ERR_ENTITYREF_SEMICOL_MISSING:
+    case XML_ERR_NAME_REQUIRED:
+      return "um < ou um & solto no texto (escreva &lt; para o próprio <, &amp; para o &)";
+    case XML_ERR_INVALID_CHAR:
+    case XML_ERR_INVALID_ENCODING:
+      return "o texto tem bytes que não são UTF-8 nem da codificação que o cabeçalho declara";
+    case XML_ERR_ATTRIBUTE_REDEFINED:
+      return "o atributo " + um + " aparece duas vezes na mesma marca";
+    case XML_ERR_GT_REQUIRED:
+    case XML_ERR_LTSLASH_REQUIRED:
+    case XML_ERR_ATTRIBUTE_NOT_STARTED:
+    case XML_ERR_ATTRIBUTE_WITHOUT_VALUE:
+    case XML_ERR_LT_IN_ATTRIBUTE:
+      return "uma marca mal escrita (falta um > ou as aspas de um atributo)";
+    default:
+      return "";
+  }
+}
+
+// The state of a parse: the first error (later ones follow from it) and the
+// first entity declaration.
+struct Analise {
+  int Linha = 0;
+  std::string Motivo;
+  bool Erro = false;
+  int LinhaDaEntidade = 0;
+  std::string Entidade;
+};
+
+// An entity declared in the file's own DTD: a Moodle XML has none, and an
+// entity used thousands of times is how a small file would fill the memory.
+// Parsing stops at the first one.
+void DeclaracaoDeEntidade(void* Contexto, const xmlChar* Nome, int, const xmlChar*, const xmlChar*,
+                          xmlChar*) {
+  auto* ctxt = static_cast<xmlParserCtxtPtr>(Contexto);
+  auto* a = static_cast<Analise*>(ctxt->_private);
+  if (a->Entidade.empty()) {
+    a->Entidade = Texto(Nome);
+    a->LinhaDaEntidade = ctxt->input ? ctxt->input->line : 0;
+  }
+  xmlStopParser(ctxt);
+}
+
 class LeitorXml {
  public:
   LeitorXml(const Perfil& P, const std::string& Arquivo) : perfil_(P), arquivo_(Arquivo) {}
 
-  void Ler(const std::string& Texto) {
-    // The first error is the one to show: later ones follow from it.
-    struct Primeiro {
-      int Linha = 0;
-      std::string Motivo;
-      bool Visto = false;
-    } primeiro;
-    xmlSetStructuredErrorFunc(&primeiro, [](void* Dados, xmlErrorPtr E) {
-      auto* p = static_cast<Primeiro*>(Dados);
-      if (p->Visto || !E || E->level < XML_ERR_ERROR) return;
-      p->Visto = true;
-      p->Linha = E->line;
-      p->Motivo = E->message ? std::string(Aparar(E->message)) : "";
+  void Ler(const std::string& Conteudo) {
+    Analise analise;
+    std::unique_ptr<xmlParserCtxt, decltype(&xmlFreeParserCtxt)> ctxt(xmlNewParserCtxt(),
+                                                                      &xmlFreeParserCtxt);
+    if (!ctxt || !ctxt->sax) {
+      resultado_.Erros.push_back({arquivo_, 0, "", "não há memória para ler o arquivo"});
+      return;
+    }
+    ctxt->_private = &analise;
+    ctxt->sax->entityDecl = DeclaracaoDeEntidade;
+    xmlSetStructuredErrorFunc(&analise, [](void* Dados, xmlErrorPtr E) {
+      auto* a = static_cast<Analise*>(Dados);
+      if (a->Erro || !E || E->level < XML_ERR_ERROR || E->code == XML_ERR_USER_STOP) return;
+      a->Erro = true;
+      a->Linha = E->line;
+      a->Motivo = MotivoXml(*E);
     });
     std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)> doc(
-        xmlReadMemory(Texto.data(), static_cast<int>(Texto.size()), nullptr, nullptr,
-                      XML_PARSE_NONET | XML_PARSE_NOWARNING),
+        xmlCtxtReadMemory(ctxt.get(), Conteudo.data(), static_cast<int>(Conteudo.size()), nullptr,
+                          nullptr, XML_PARSE_NONET | XML_PARSE_NOWARNING),
         &xmlFreeDoc);
     xmlSetStructuredErrorFunc(nullptr, nullptr);
-    if (!doc || primeiro.Visto) {
+    if (!analise.Entidade.empty()) {
       resultado_.Erros.push_back(
-          {arquivo_, primeiro.Linha, "",
-           "o arquivo não é XML bem formado" +
-               (primeiro.Motivo.empty() ? "" : " (libxml2: " + primeiro.Motivo + ")")});
+          {arquivo_, analise.LinhaDaEntidade, "",
+           "o arquivo declara a entidade \"" + analise.Entidade +
+               "\" (<!ENTITY ...>), que um XML do Moodle não tem; por segurança, um arquivo "
+               "com entidades declaradas não é lido"});
+      return;
+    }
+    if (!doc || analise.Erro) {
+      resultado_.Erros.push_back({arquivo_, analise.Linha, "",
+                                  "o arquivo não é XML bem formado" +
+                                      (analise.Motivo.empty() ? "" : ": " + analise.Motivo)});
       return;
     }
     const xmlNode* raiz = xmlDocGetRootElement(doc.get());
@@ -105,19 +180,43 @@ class LeitorXml {
     Anotar(Linha, "questão ignorada: " + Motivo, "questão ignorada", "questões ignoradas");
   }
 
-  // The plain text of an element holding <text> in the element's format.
-  std::string Texto(const xmlNode* N, int Linha, const std::string& Onde) {
+  // The format of an element holding <text>: its own, or Padrao when it
+  // names none.
+  static std::string FormatoDe(const xmlNode* N, const std::string& Padrao) {
+    std::string f = N ? Atributo(N, "format") : "";
+    return f.empty() ? Padrao : f;
+  }
+
+  // The plain text of an element holding <text> in its format (Padrao when
+  // it names none; Moodle's default is HTML): plain_text as it is, markdown
+  // through Markdown, anything else as HTML, as Moodle shows it; in
+  // moodle_auto_format a line break stays one. Files attached to the text
+  // (<file>) are noted and left out.
+  std::string Texto(const xmlNode* N, int Linha, const std::string& Onde,
+                    const std::string& Padrao = "html") {
     if (!N) return "";
-    std::string formato = Atributo(N, "format");
+    for (const xmlNode* c = N->children; c; c = c->next) {
+      if (Nome(c, "file")) {
+        Anotar(Linha, Onde + ": o arquivo anexo \"" + Atributo(c, "name") + "\" ficou de fora",
+               "imagem ou mídia", "imagens ou mídias");
+      }
+    }
+    std::string formato = FormatoDe(N, Padrao);
     std::string t(Aparar(Conteudo(Filho(N, "text"))));
-    if (formato != "html" && formato != "markdown") return t;
+    if (formato == "plain_text") return t;
+    if (formato == "moodle_auto_format") {
+      std::string html;
+      for (char c : t) html += c == '\n' ? std::string("<br>\n") : std::string(1, c);
+      t = std::move(html);
+    }
+    const bool markdown = formato == "markdown";
     std::vector<std::string> omitidos;
     bool formatado = false;
-    std::string s = formato == "html" ? HtmlParaTexto(t, omitidos, &formatado)
-                                      : MarkdownParaTexto(t, omitidos, &formatado);
+    std::string s = markdown ? MarkdownParaTexto(t, omitidos, &formatado)
+                             : HtmlParaTexto(t, omitidos, &formatado);
     if (formatado) {
       Anotar(Linha,
-             Onde + ": a formatação " + (formato == "html" ? "HTML" : "Markdown") +
+             Onde + ": a formatação " + (markdown ? "Markdown" : "HTML") +
                  " ficou de fora (texto simples)",
              "formatação de texto", "formatações de texto");
     }
@@ -152,10 +251,12 @@ class LeitorXml {
     q.Linha = linha;
     int certas = 0;
     for (std::size_t k = 0; k < 4; ++k) {
+      // An answer without a fraction is worth nothing to Moodle.
       std::string fracao = Atributo(respostas[k], "fraction");
+      if (fracao.empty()) fracao = "0";
       char* fim = nullptr;
       double f = std::strtod(fracao.c_str(), &fim);
-      if (fracao.empty() || *fim != '\0' || (f != 100 && f != 0)) {
+      if (*fim != '\0' || (f != 100 && f != 0)) {
         Ignorar(linha, "a resposta " + std::string(kLetras[k]) + " vale " + fracao +
                            "% (só são aceitos 100% para a certa e 0% para as erradas)");
         return;
@@ -171,19 +272,43 @@ class LeitorXml {
       return;
     }
 
-    q.Pergunta = Texto(Filho(Q, "questiontext"), linha, "a pergunta");
+    // A checkbox question whose one right answer takes it all reads the
+    // same with a single answer.
+    if (Aparar(Conteudo(Filho(Q, "single"))) == "false") {
+      Anotar(linha,
+             "a questão de várias respostas (<single>false</single>) entrou como de uma "
+             "resposta: só a resposta " +
+                 q.RespostaCorreta + " vale, e vale 100%",
+             "questão de várias respostas importada", "questões de várias respostas importadas");
+    }
+    for (const char* antiga : {"image", "image_base64"}) {
+      if (const xmlNode* i = Filho(Q, antiga)) {
+        std::string nome(Aparar(Conteudo(i)));
+        Anotar(linha,
+               std::string("a imagem da questão (<") + antiga + ">, do Moodle 1.9" +
+                   (std::string_view(antiga) == "image" && !nome.empty() ? ": \"" + nome + "\""
+                                                                         : std::string()) +
+                   ") ficou de fora",
+               "imagem ou mídia", "imagens ou mídias");
+      }
+    }
+    const xmlNode* enunciado = Filho(Q, "questiontext");
+    const std::string formato = FormatoDe(enunciado, "html");
+    q.Pergunta = Texto(enunciado, linha, "a pergunta");
     for (std::size_t k = 0; k < 4; ++k) {
       std::string onde = "a resposta " + std::string(kLetras[k]);
-      // The text of an answer is its own <text> child, in the answer's format.
-      q.Alternativas[k] = Texto(respostas[k], linha, onde);
+      // The text of an answer is its own <text> child, in the answer's
+      // format, or the question's when it names none.
+      q.Alternativas[k] = Texto(respostas[k], linha, onde, formato);
       std::string comentario(Aparar(Conteudo(Filho(Filho(respostas[k], "feedback"), "text"))));
       if (!comentario.empty()) {
         Anotar(linha, "o comentário da resposta " + std::string(kLetras[k]) + " ficou de fora",
                "comentário de resposta", "comentários de resposta");
       }
     }
-    q.Sugestao = Texto(Filho(Q, "generalfeedback"), linha, "a sugestão");
-    std::string incorreta = Texto(Filho(Q, "incorrectfeedback"), linha, "o comentário de erro");
+    q.Sugestao = Texto(Filho(Q, "generalfeedback"), linha, "a sugestão", formato);
+    std::string incorreta =
+        Texto(Filho(Q, "incorrectfeedback"), linha, "o comentário de erro", formato);
     for (const char* padrao : kPadroesDoMoodle)
       if (incorreta == padrao) incorreta.clear();
     if (perfil_.SegundaSugestao) {

@@ -24,13 +24,13 @@ TEST(AikenReadTest, ReadsBothLetterStylesAndNumbersInFileOrder) {
       "D) Vênus\r\n"
       "ANSWER: B\r\n"
       "\r\n"
+      "Uma linha antes\n"
       "Quantos lados tem um hexágono?\n"
-      "com duas linhas\n"
       "A. cinco\n"
-      "B. seis\n"
+      "B)seis\n"
       "C. sete\n"
       "D. A) não é alternativa aqui\n"
-      "ANSWER:B\n";
+      "ANSWER:B (seis)\n";
   LeituraTexto l = LerAiken(Orlisk(), "a.txt", aiken);
   ASSERT_EQ(Descricoes(l.Erros), "");
   ASSERT_EQ(l.Questoes.size(), 2u);
@@ -41,10 +41,16 @@ TEST(AikenReadTest, ReadsBothLetterStylesAndNumbersInFileOrder) {
             (std::array<std::string, 4>{"Marte", "Júpiter", "Terra", "Vênus"}));
   EXPECT_EQ(l.Questoes[0].RespostaCorreta, "B");
   EXPECT_EQ(l.Questoes[1].Controle, 2);
-  EXPECT_EQ(l.Questoes[1].Linha, 8);
-  EXPECT_EQ(l.Questoes[1].Pergunta, "Quantos lados tem um hexágono?\ncom duas linhas");
-  EXPECT_EQ(l.Questoes[1].Alternativas[3], "A) não é alternativa aqui");
+  EXPECT_EQ(l.Questoes[1].Linha, 9);
+  EXPECT_EQ(l.Questoes[1].Pergunta, "Quantos lados tem um hexágono?");
+  EXPECT_EQ(l.Questoes[1].Alternativas,
+            (std::array<std::string, 4>{"cinco", "seis", "sete", "A) não é alternativa aqui"}));
   EXPECT_EQ(l.Questoes[1].RespostaCorreta, "B");
+  ASSERT_EQ(l.Notas.size(), 1u);
+  EXPECT_EQ(l.Notas[0].Linha, 8);
+  EXPECT_EQ(l.Notas[0].Texto,
+            "o texto \"Uma linha antes\" ficou de fora: a pergunta é só a última linha antes das "
+            "alternativas, como o Moodle lê o Aiken");
 }
 
 TEST(AikenReadTest, ReportsEveryBadQuestionWithItsLine) {
@@ -55,20 +61,31 @@ TEST(AikenReadTest, ReportsEveryBadQuestionWithItsLine) {
       "Letra errada\nA) a\nB) b\nC) c\nD) d\nANSWER: E\n\n"
       "Sem resposta\nA) a\nB) b\nC) c\nD) d\n\n"
       "Boa\nA) a\nB) b\nC) c\nD) d\nANSWER: D\n\n"
-      "Cinco\nA) a\nB) b\nC) c\nD) d\nE) e\nANSWER: A\n\n"
+      "Cinco\nA) a\nB) b\nC) c\nD) d\nE) e\nANSWER: E\n\n"
+      "Letra colada\nA) a\nB) b\nC) c\nD) d\nANSWER: Bom\n\n"
       "No fim sem resposta\nA) a\n";
   LeituraTexto l = LerAiken(Orlisk(), "a.txt", aiken);
   EXPECT_EQ(Descricoes(l.Erros),
             "a.txt, linha 1: alternativa sem pergunta antes\n"
-            "a.txt, linha 2: a questão tem 3 alternativas; devem ser 4 (A a D)\n"
-            "a.txt, linha 8: as alternativas devem ser A, B, C e D, nesta ordem\n"
-            "a.txt, linha 15: a linha ANSWER: deve dar a letra da alternativa certa, de A a D\n"
+            "a.txt, linha 15: a linha ANSWER: deve dar a letra de uma das alternativas (dá "
+            "\"E\")\n"
             "a.txt, linha 22: falta a linha ANSWER: depois das alternativas\n"
-            "a.txt, linha 35: a questão tem 5 alternativas; devem ser 4 (A a D)\n"
-            "a.txt, linha 43: falta a linha ANSWER: depois das alternativas\n");
+            "a.txt, linha 43: a linha ANSWER: deve dar a letra de uma das alternativas (dá "
+            "\"Bom\")\n"
+            "a.txt, linha 50: falta a linha ANSWER: depois das alternativas\n");
+  // The shapes Moodle reads but the bank cannot hold are left out, not refused.
+  std::string notas;
+  for (const Nota& N : l.Notas) notas += std::to_string(N.Linha) + ": " + N.Texto + "\n";
+  EXPECT_EQ(notas,
+            "2: a questão de 3 alternativas ficou de fora: o banco só guarda questões com as "
+            "alternativas A, B, C e D\n"
+            "8: a questão com as alternativas ACBD fora da ordem ficou de fora: o banco só "
+            "guarda questões com as alternativas A, B, C e D\n"
+            "35: a questão de 5 alternativas ficou de fora: o banco só guarda questões com as "
+            "alternativas A, B, C e D\n");
   ASSERT_EQ(l.Questoes.size(), 1u);
   EXPECT_EQ(l.Questoes[0].Pergunta, "Boa");
-  EXPECT_EQ(l.Questoes[0].Controle, 5);
+  EXPECT_EQ(l.Questoes[0].Controle, 1);
 }
 
 TEST(AikenWriteTest, WritesOneQuestionPerBlockAndNotesWhatAikenLeavesOut) {

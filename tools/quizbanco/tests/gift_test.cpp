@@ -204,6 +204,17 @@ INSTANTIATE_TEST_SUITE_P(
                  "1: a pergunta: a formatação HTML ficou de fora (texto simples)\n"
                  "1: a pergunta: imagem \"rio.png\" (Rio) ficou de fora\n"
                  "1: a resposta A: a formatação HTML ficou de fora (texto simples)\n"},
+        // Moodle's default format keeps no tag and no entity (and makes runs of
+        // spaces one, as HTML does); a text without them stays as it is.
+        CasoGift{"MoodleFormatShowsHtml",
+                 "<p>Qual &eacute; o <b>maior</b>\\n rio?</p> {=1 < 2  e 3 > 2 ~<i>Nilo</i> "
+                 "~A & B ~[moodle]dois  espaços}",
+                 "Qual é o maior\nrio?",
+                 {"1 < 2 e 3 > 2", "Nilo", "A & B", "dois  espaços"},
+                 "A",
+                 "",
+                 "1: a pergunta: a formatação HTML ficou de fora (texto simples)\n"
+                 "1: a resposta B: a formatação HTML ficou de fora (texto simples)\n"},
         CasoGift{"Markdown",
                  "[markdown]Qual é o **maior** oceano?\\n\\nVeja o [atlas](http://x). {=Pacífico "
                  "~Atlântico ~Índico ~Ártico}",

@@ -296,6 +296,30 @@ TEST(ListingTest, KeepsAFewProblemsOfEachKindAndCountsTheRest) {
   EXPECT_EQ(out.str(), esperado);
 }
 
+// Forty good questions and two the bank cannot hold make a bank, and the
+// two are said.
+TEST(BankSizeTest, QuestionsOfOtherKindsAreLeftOutNotRefused) {
+  Pasta pasta;
+  std::string gift = GiftSemNomes(40);
+  gift.replace(gift.find("Nova 7?"), 0, "A Terra é redonda. {T}\n\nEscreva sobre o tema. {}\n\n");
+  GravarArquivo(pasta / "b.gift", gift);
+  Resultado r = Rodar({"importar", "--perfil", "kestrova", pasta / "b.gift", pasta / "banco"});
+  ASSERT_EQ(r.Status, 0) << r.Erros;
+  std::string arq = pasta / "b.gift";
+  const std::string fora =
+      " ficou de fora: o banco só guarda questões de múltipla escolha com 4 alternativas e "
+      "uma certa\n";
+  EXPECT_EQ(r.Saida, arq + ", linha 15: a questão de verdadeiro ou falso" + fora + arq +
+                         ", linha 17: a questão dissertativa ({})" + fora +
+                         "Ficaram de fora: 2 questões de outro tipo.\n" +
+                         (fs::path(pasta / "banco") / "Kestrova1.db").string() + ", " +
+                         (fs::path(pasta / "banco") / "Kestrova2.db").string() +
+                         ": 40 questões importadas (Paradox 7.x).\n");
+  auto perguntas = Perguntas(pasta / "banco/Kestrova1.db");
+  ASSERT_EQ(perguntas.size(), 40u);
+  EXPECT_EQ(perguntas[6], std::make_pair(7, std::string("Nova 7?")));
+}
+
 // A refused import still says what it left out, and why, in the same run.
 TEST(ListingTest, RefusedImportPrintsTheNotesToo) {
   Pasta pasta;

@@ -121,21 +121,134 @@ TEST(MoodleXmlReadTest, TakesMultipleChoiceAndNotesTheRest) {
             "41: questão ignorada: tem 5 respostas (devem ser 4)\n"
             "49: questão ignorada: a resposta A vale 50% (só são aceitos 100% para a certa e 0% "
             "para as erradas)\n"
+            "56: a questão de várias respostas (<single>false</single>) entrou como de uma "
+            "resposta: só a resposta D vale, e vale 100%\n"
             "56: a pergunta: a formatação Markdown ficou de fora (texto simples)\n"
             "56: o nome \"Capitais\" ficou de fora\n");
 }
 
-TEST(MoodleXmlReadTest, MalformedXmlIsAnErrorWithItsLine) {
-  LeituraTexto l =
-      LerMoodleXml(Orlisk(), "m.xml", "<quiz>\n<question type=\"multichoice\">\n</quiz>\n");
-  ASSERT_EQ(l.Erros.size(), 1u);
-  EXPECT_EQ(l.Erros[0].Linha, 3);
-  EXPECT_TRUE(l.Erros[0].Texto.starts_with("o arquivo não é XML bem formado (libxml2: "))
-      << l.Erros[0].Texto;
-  l = LerMoodleXml(Orlisk(), "m.xml", "<?xml version=\"1.0\"?>\n<banco/>\n");
-  EXPECT_EQ(Erros(l.Erros),
-            "m.xml, linha 2: não é um arquivo XML do Moodle: falta o elemento <quiz>\n");
+// Moodle's own defaults: a text without a format is HTML, an answer without
+// one takes the question's, an answer without a fraction is worth 0 %.
+const std::string kPadroes = R"(<?xml version="1.0" encoding="UTF-8"?>
+<quiz>
+  <question type="multichoice">
+    <questiontext><text><![CDATA[<p>Qual &eacute; a capital?</p>]]></text>
+      <file name="mapa.png" path="/" encoding="base64">iVBORw0KGgo=</file>
+    </questiontext>
+    <generalfeedback><text><![CDATA[Rever&nbsp;o <b>mapa</b>]]></text></generalfeedback>
+    <answer><text><![CDATA[<p>Lisboa</p>]]></text></answer>
+    <answer fraction="100"><text>Bras&#237;lia &amp;amp; DF</text></answer>
+    <answer><text>Rio</text></answer>
+    <answer fraction="0"><text>Recife</text></answer>
+  </question>
+  <question type="multichoice">
+    <questiontext format="moodle_auto_format"><text>Primeira linha
+segunda &lt;i&gt;linha&lt;/i&gt;</text></questiontext>
+    <image>images/rio.jpg</image>
+    <image_base64>R0lGODlh</image_base64>
+    <answer fraction="100" format="plain_text"><text>&lt;p&gt; fica</text></answer>
+    <answer fraction="0"><text>b</text></answer>
+    <answer fraction="0"><text>c</text></answer>
+    <answer fraction="0"><text>d</text></answer>
+  </question>
+  <question type="multichoice">
+    <single>false</single>
+    <questiontext format="plain_text"><text>Quais?</text></questiontext>
+    <answer fraction="50"><text>a</text></answer>
+    <answer fraction="50"><text>b</text></answer>
+    <answer fraction="0"><text>c</text></answer>
+    <answer fraction="0"><text>d</text></answer>
+  </question>
+</quiz>
+)";
+
+TEST(MoodleXmlReadTest, ReadsTextsAndAnswersByMoodlesDefaults) {
+  LeituraTexto l = LerMoodleXml(Orlisk(), "m.xml", kPadroes);
+  ASSERT_EQ(Erros(l.Erros), "");
+  ASSERT_EQ(l.Questoes.size(), 2u);
+  const Questao& a = l.Questoes[0];
+  EXPECT_EQ(a.Pergunta, "Qual é a capital?");
+  EXPECT_EQ(a.Alternativas,
+            (std::array<std::string, 4>{"Lisboa", "Brasília & DF", "Rio", "Recife"}));
+  EXPECT_EQ(a.RespostaCorreta, "B");
+  EXPECT_EQ(a.Sugestao, "Rever\u00a0o mapa");
+  const Questao& b = l.Questoes[1];
+  EXPECT_EQ(b.Pergunta, "Primeira linha\nsegunda linha");
+  EXPECT_EQ(b.Alternativas[0], "<p> fica");
+  EXPECT_EQ(b.RespostaCorreta, "A");
+  EXPECT_EQ(Notas(l.Notas),
+            "3: a pergunta: o arquivo anexo \"mapa.png\" ficou de fora\n"
+            "3: a sugestão: a formatação HTML ficou de fora (texto simples)\n"
+            "13: a imagem da questão (<image>, do Moodle 1.9: \"images/rio.jpg\") ficou de fora\n"
+            "13: a imagem da questão (<image_base64>, do Moodle 1.9) ficou de fora\n"
+            "13: a pergunta: a formatação HTML ficou de fora (texto simples)\n"
+            "23: questão ignorada: a resposta A vale 50% (só são aceitos 100% para a certa e 0% "
+            "para as erradas)\n");
 }
+
+struct CasoXmlRuim {
+  const char* Nome;
+  std::string Texto;
+  std::string Erro;
+};
+void PrintTo(const CasoXmlRuim& C, std::ostream* Os) { *Os << C.Nome; }
+
+class MoodleXmlErrorTest : public ::testing::TestWithParam<CasoXmlRuim> {};
+
+// One line per file, in Portuguese, at the line where the fault is.
+TEST_P(MoodleXmlErrorTest, SaysWhatIsWrongInOneLine) {
+  LeituraTexto l = LerMoodleXml(Orlisk(), "m.xml", GetParam().Texto);
+  EXPECT_EQ(Erros(l.Erros), GetParam().Erro);
+  EXPECT_TRUE(l.Questoes.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arquivos, MoodleXmlErrorTest,
+    ::testing::Values(
+        CasoXmlRuim{"Mismatch", "<quiz>\n<question type=\"multichoice\">\n</quiz>\n",
+                    "m.xml, linha 3: o arquivo não é XML bem formado: a marca <question> (linha "
+                    "2) é fechada por </quiz>\n"},
+        CasoXmlRuim{"Unfinished", "<quiz>\n<question>\n<name>",
+                    "m.xml, linha 3: o arquivo não é XML bem formado: o arquivo acaba antes de "
+                    "fechar a marca <name> (linha 3)\n"},
+        CasoXmlRuim{"HtmlEntity", "<quiz>\ncaf&eacute;</quiz>",
+                    "m.xml, linha 2: o arquivo não é XML bem formado: &eacute; não é uma "
+                    "entidade do XML (escreva o próprio caractere)\n"},
+        CasoXmlRuim{"LooseAmpersand", "<quiz>a & b</quiz>",
+                    "m.xml, linha 1: o arquivo não é XML bem formado: um < ou um & solto no "
+                    "texto (escreva &lt; para o próprio <, &amp; para o &)\n"},
+        CasoXmlRuim{"Empty", "",
+                    "m.xml, linha 1: o arquivo não é XML bem formado: o arquivo está vazio\n"},
+        CasoXmlRuim{"TextAfterTheEnd", "<quiz/>\nmais",
+                    "m.xml, linha 2: o arquivo não é XML bem formado: há texto depois do fim do "
+                    "documento\n"},
+        CasoXmlRuim{"NotUtf8", "<quiz>\xe9</quiz>",
+                    "m.xml, linha 1: o arquivo não é XML bem formado: o texto tem bytes que não "
+                    "são UTF-8 nem da codificação que o cabeçalho declara\n"},
+        CasoXmlRuim{"UnquotedAttribute", "<quiz a=1/>",
+                    "m.xml, linha 1: o arquivo não é XML bem formado: uma marca mal escrita "
+                    "(falta um > ou as aspas de um atributo)\n"},
+        CasoXmlRuim{"NotMoodle", "<?xml version=\"1.0\"?>\n<banco/>\n",
+                    "m.xml, linha 2: não é um arquivo XML do Moodle: falta o elemento <quiz>\n"},
+        // An entity of 50 KB used 20,000 times would take a gigabyte to expand.
+        CasoXmlRuim{"EntityBomb",
+                    "<?xml version=\"1.0\"?>\n<!DOCTYPE quiz [\n<!ENTITY a \"" +
+                        std::string(50000, 'x') + "\">\n]>\n<quiz><question><questiontext><text>" +
+                        [] {
+                          std::string s;
+                          for (int i = 0; i < 20000; ++i) s += "&a;";
+                          return s;
+                        }() +
+                        "</text></questiontext></question></quiz>\n",
+                    "m.xml, linha 3: o arquivo declara a entidade \"a\" (<!ENTITY ...>), que um "
+                    "XML do Moodle não tem; por segurança, um arquivo com entidades declaradas "
+                    "não é lido\n"},
+        CasoXmlRuim{"ParameterEntity",
+                    "<?xml version=\"1.0\"?>\n<!DOCTYPE quiz [\n<!ENTITY % p \"x\">\n]>\n<quiz/>\n",
+                    "m.xml, linha 3: o arquivo declara a entidade \"p\" (<!ENTITY ...>), que um "
+                    "XML do Moodle não tem; por segurança, um arquivo com entidades declaradas "
+                    "não é lido\n"}),
+    [](const ::testing::TestParamInfo<CasoXmlRuim>& I) { return std::string(I.param.Nome); });
 
 TEST(MoodleXmlWriteTest, WritesPlainTextInCdataAndReadsBack) {
   Questao q = Uma("Quanto é 1 < 2 && ]]> aqui?");

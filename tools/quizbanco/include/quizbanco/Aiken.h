@@ -20,12 +20,15 @@ namespace quizbanco {
 // alternative or an answer line) is an error. Throws nothing.
 EscritaTexto EscreverAiken(const Perfil& P, const std::vector<Questao>& Questoes);
 
-// The questions of an Aiken text: the question's text (its lines joined by
-// line breaks), then the alternatives "A) " or "A. " to "D) ", then
-// "ANSWER: X"; lines shorter than two characters are skipped, as Moodle
-// does. Questions are numbered in file order. Each question that has not
-// exactly the alternatives A to D in order, or no answer line naming one of
-// them, is an error at its line; the others are still read. Throws nothing.
+// The questions of an Aiken text as Moodle reads it: the question's text
+// (only the last line before the alternatives; each earlier one is a note),
+// then the alternatives "A) ", "A)" or "A. " to "D) ", then "ANSWER: X"
+// (whatever follows the letter, as in "ANSWER: B (Lisboa)", is not read);
+// lines shorter than two characters are skipped. The questions taken are
+// numbered in file order. A question with other alternatives than A to D in
+// order is left out with a note; one whose answer line names none of its
+// alternatives, or that has none, is an error at its line; the others are
+// still read. Throws nothing.
 LeituraTexto LerAiken(const Perfil& P, const std::string& Arquivo, const std::string& Texto);
 
 }  // namespace quizbanco
