@@ -3,9 +3,14 @@
 #include "vcl/DBTables.h"
 
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <thread>
 
 #include "paradox/Error.h"
 #include "paradox/Reader.h"
+#include "paradox/Replace.h"
+#include "paradox/System.h"
 
 namespace vcl {
 
@@ -20,6 +25,38 @@ std::string Quoted(const std::string& Text) { return "\"" + Text + "\""; }
 bool IsIntegerType(paradox::FieldType Type) {
   return Type == paradox::FieldType::Short || Type == paradox::FieldType::Long ||
          Type == paradox::FieldType::AutoIncrement;
+}
+
+// Opens a table that a replacement of the bank may be moving: while one is
+// marked under way in its folder, waits a moment for it to end, then reads
+// the table's new content (which the marker guarantees is whole), so that a
+// program starting meanwhile sees the old pair or the new one, never a mix
+// or a missing table.
+paradox::Table OpenTable(const std::string& Name) {
+  const std::filesystem::path path = paradox::FilePath(Name);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  while (paradox::ReplacementUnderWay(path) && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  if (const std::optional<std::filesystem::path> pending = paradox::PendingReplacement(path)) {
+    if (*pending != path) {
+      try {
+        paradox::Table fresh = paradox::Table::Open(paradox::Utf8Of(*pending));
+        return fresh;
+      } catch (const paradox::IoError& e) {
+        // Moved into place meanwhile: the table itself is new now.
+        if (e.fault() != paradox::Fault::FileMissing) throw;
+      }
+    }
+  }
+  try {
+    return paradox::Table::Open(Name);
+  } catch (const paradox::IoError& e) {
+    if (e.fault() == paradox::Fault::FileMissing && paradox::ReplacementUnderWay(path)) {
+      throw EDatabaseError("Não foi possível abrir a tabela " + Quoted(Name) +
+                           ": o banco desta pasta está sendo trocado; tente de novo em instantes.");
+    }
+    throw;
+  }
 }
 
 }  // namespace
@@ -125,7 +162,7 @@ void TTable::SetActive(bool Value) {
         "Não foi possível abrir a tabela: o nome do arquivo (TableName) está vazio.");
   }
   try {
-    rows_.reset(new Rows{paradox::Table::Open(table_name_)});
+    rows_.reset(new Rows{OpenTable(table_name_)});
     for (TField* field : fields_) Bind(field);
   } catch (...) {
     rows_.reset();

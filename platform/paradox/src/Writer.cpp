@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Lays out a whole Paradox table in memory (header, block chain, records) and
-// writes it to disk in one step.
+// writes it to disk in one durable step.
 #include "paradox/Writer.h"
 
 #include <algorithm>
@@ -17,6 +17,7 @@
 #include <set>
 
 #include "paradox/CodePage.h"
+#include "paradox/Replace.h"
 #include "paradox/System.h"
 
 namespace paradox {
@@ -432,36 +433,17 @@ class TableWriter {
   std::int64_t auto_increment_ = 0;
 };
 
-void WriteWhole(const std::string& Path, const Bytes& Content) {
-  const std::filesystem::path target = FilePath(Path);
-  const std::filesystem::path temporary = FilePath(Path + ".part");
-  std::error_code ignored;
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!out) throw IoError(Path, "cannot create the file: " + std::string(std::strerror(errno)));
-    out.write(reinterpret_cast<const char*>(Content.data()),
-              static_cast<std::streamsize>(Content.size()));
-    out.close();
-    if (!out) {
-      std::filesystem::remove(temporary, ignored);
-      throw IoError(Path, "cannot write the file");
-    }
-  }
-  // std::filesystem::rename replaces an existing file on Windows too, where
-  // std::rename refuses to.
-  std::error_code ec;
-  std::filesystem::rename(temporary, target, ec);
-  if (ec) {
-    std::filesystem::remove(temporary, ignored);
-    throw IoError(Path, "cannot replace the file: " + ec.message());
-  }
-}
-
 }  // namespace
+
+std::string BuildTable(const std::string& Path, const std::vector<Field>& Fields,
+                       const std::vector<std::vector<Value>>& Rows, const WriteOptions& Options) {
+  const Bytes bytes = TableWriter(Path, Fields, Options).Build(Rows);
+  return std::string(bytes.begin(), bytes.end());
+}
 
 void WriteTable(const std::string& Path, const std::vector<Field>& Fields,
                 const std::vector<std::vector<Value>>& Rows, const WriteOptions& Options) {
-  WriteWhole(Path, TableWriter(Path, Fields, Options).Build(Rows));
+  WriteFileDurably(FilePath(Path), BuildTable(Path, Fields, Rows, Options));
 }
 
 }  // namespace paradox

@@ -3,6 +3,9 @@
 // them with the Paradox writer.
 #include "quizbanco/Arquivos.h"
 
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
@@ -11,6 +14,7 @@
 
 #include "paradox/Error.h"
 #include "paradox/Reader.h"
+#include "paradox/Replace.h"
 #include "paradox/System.h"
 #include "paradox/Writer.h"
 #include "vcl/DBTables.h"
@@ -105,80 +109,24 @@ paradox::Value ValorDaAlternativa(const LinhaAlternativa& L, std::string_view Co
   throw std::logic_error("quizbanco: no value for the alternative column " + std::string(Coluna));
 }
 
-// A temporary file beside Destino that is removed unless Manter() is called.
-class Temporario {
- public:
-  explicit Temporario(const fs::path& Destino)
-      : caminho_(Destino.parent_path() / paradox::FilePath("." + paradox::Utf8Of(Destino.filename()) + ".novo")) {}
-  ~Temporario() {
-    std::error_code ec;
-    if (!mantido_) fs::remove(caminho_, ec);
-  }
-  Temporario(const Temporario&) = delete;
-  Temporario& operator=(const Temporario&) = delete;
-
-  const fs::path& Caminho() const { return caminho_; }
-  void Manter() { mantido_ = true; }
-
- private:
-  fs::path caminho_;
-  bool mantido_ = false;
-};
-
-// Moves the new pair of tables over the old one, both or neither; see
-// GravarTabelas.
-void TrocarPar(const fs::path (&Novos)[2], const fs::path (&Destinos)[2],
-               const OpcoesGravacao& Opcoes) {
-  auto renomear = [&](const fs::path& De, const fs::path& Para, std::error_code& Ec) {
-    if (Opcoes.Renomear) {
-      Opcoes.Renomear(De, Para, Ec);
-    } else {
-      fs::rename(De, Para, Ec);
-    }
+// QUIZBANCO_PAUSA_NA_TROCA=N stops the process (SIGSTOP) after step N of a
+// replacement, so that a test can kill it for real at that point.
+std::function<void(int)> PausaPedida() {
+#ifndef _WIN32
+  const char* valor = std::getenv("QUIZBANCO_PAUSA_NA_TROCA");
+  if (valor == nullptr || *valor == '\0') return {};
+  const int passo = std::atoi(valor);
+  return [passo](int Passo) {
+    if (Passo == passo) std::raise(SIGSTOP);
   };
-  fs::path antigos[2];
-  bool guardado[2] = {false, false};
-  bool posto[2] = {false, false};
-  std::error_code ec;
-  for (int i = 0; i < 2; ++i) {
-    antigos[i] = Destinos[i].parent_path() / paradox::FilePath("." + paradox::Utf8Of(Destinos[i].filename()) + ".antigo");
-    if (fs::exists(fs::symlink_status(antigos[i], ec))) {
-      throw ErroArquivo(paradox::Utf8Of(antigos[i]) +
-                        ": uma tabela antiga ficou aqui numa troca interrompida; confira-a "
-                        "(renomeie-a de volta ou apague-a) antes de importar");
-    }
-  }
-  // Puts back what was done; says where an old table is if that fails too.
-  auto desfazer = [&](const std::string& Motivo) {
-    std::string perdidas;
-    for (int i = 1; i >= 0; --i) {
-      std::error_code e;
-      if (posto[i]) renomear(Destinos[i], Novos[i], e);
-      if (guardado[i] && !e) renomear(antigos[i], Destinos[i], e);
-      if (e && guardado[i]) perdidas += "; a tabela antiga ficou em " + paradox::Utf8Of(antigos[i]);
-    }
-    throw ErroArquivo(Motivo + perdidas);
-  };
-  for (int i = 0; i < 2; ++i) {
-    if (!fs::exists(fs::symlink_status(Destinos[i], ec))) continue;
-    renomear(Destinos[i], antigos[i], ec);
-    if (ec) {
-      desfazer(paradox::Utf8Of(Destinos[i]) + ": não foi possível pôr a tabela antiga de lado (" +
-               ec.message() + "); nenhuma tabela foi trocada");
-    }
-    guardado[i] = true;
-  }
-  for (int i = 0; i < 2; ++i) {
-    renomear(Novos[i], Destinos[i], ec);
-    if (ec) {
-      desfazer(paradox::Utf8Of(Destinos[i]) + ": não foi possível gravar a tabela (" + ec.message() +
-               "); nenhuma tabela foi trocada");
-    }
-    posto[i] = true;
-  }
-  for (int i = 0; i < 2; ++i) {
-    if (guardado[i]) fs::remove(antigos[i], ec);
-  }
+#else
+  return {};
+#endif
+}
+
+std::string PastaDe(const fs::path& Arquivo) {
+  const fs::path pasta = Arquivo.parent_path();
+  return pasta.empty() ? std::string(".") : paradox::Utf8Of(pasta);
 }
 
 }  // namespace
@@ -279,13 +227,99 @@ void GravarTabelas(const Perfil& P, const Tabelas& T, const std::string& Pasta,
   w.Version = Opcoes.Versao;
   w.CodePage = 1252;
   w.Keyed = false;
-  Temporario temps[2] = {Temporario(destinos[0]), Temporario(destinos[1])};
-  paradox::WriteTable(paradox::Utf8Of(temps[0].Caminho()), Campos(colunasPerguntas), perguntas, w);
-  paradox::WriteTable(paradox::Utf8Of(temps[1].Caminho()), Campos(colunasAlternativas), alternativas, w);
-  const fs::path novos[2] = {temps[0].Caminho(), temps[1].Caminho()};
-  TrocarPar(novos, destinos, Opcoes);
-  temps[0].Manter();
-  temps[1].Manter();
+  // Built under the tables' own names: those go into the header and into
+  // the messages about a value, never the temporary names.
+  const std::vector<paradox::NewTable> novas = {
+      {paradox::Utf8Of(destinos[0].filename()),
+       paradox::BuildTable(paradox::Utf8Of(destinos[0]), Campos(colunasPerguntas), perguntas, w)},
+      {paradox::Utf8Of(destinos[1].filename()),
+       paradox::BuildTable(paradox::Utf8Of(destinos[1]), Campos(colunasAlternativas), alternativas,
+                           w)}};
+  paradox::ReplaceHooks ganchos;
+  ganchos.Rename = Opcoes.Renomear;
+  ganchos.AfterStep = Opcoes.AposPasso ? Opcoes.AposPasso : PausaPedida();
+  const fs::path pasta = destinos[0].parent_path();
+  try {
+    paradox::ReplaceTables(pasta, novas, ganchos);
+  } catch (const paradox::WriteError& e) {
+    const std::string onde = "Não foi possível gravar o banco na pasta " + PastaDe(destinos[0]) +
+                             ": " + MotivoDaGravacao(e);
+    if (paradox::ReplacementUnderWay(destinos[0])) {
+      throw ErroArquivo(onde + "; as tabelas novas já estão gravadas, e o próximo comando nesta "
+                               "pasta termina de pô-las no lugar");
+    }
+    throw ErroArquivo(onde + "; nenhuma tabela foi trocada");
+  }
+}
+
+std::string MotivoDaGravacao(const paradox::WriteError& E) {
+  switch (E.kind()) {
+    case paradox::WriteFault::NoSpace:
+      return "o disco está cheio";
+    case paradox::WriteFault::NoPermission:
+      return "não há permissão para gravar ali";
+    case paradox::WriteFault::ReadOnlyFileSystem:
+      return "o disco só permite leitura";
+    case paradox::WriteFault::Other:
+      break;
+  }
+  const std::error_code& c = E.code();
+  if (c == std::errc::no_such_file_or_directory || c == std::errc::not_a_directory)
+    return "a pasta não existe";
+  if (c == std::errc::is_a_directory || c == std::errc::file_exists)
+    return "uma pasta ocupa o nome de um dos arquivos";
+  if (c == std::errc::filename_too_long) return "o nome do arquivo é longo demais";
+  if (c == std::errc::too_many_symbolic_link_levels)
+    return "o nome passa por links simbólicos demais";
+  if (c == std::errc::file_too_large) return "o arquivo passou do tamanho que o disco permite";
+  if (c == std::errc::io_error) return "o disco deu erro de leitura ou gravação";
+  if (c == std::errc::device_or_resource_busy || c == std::errc::text_file_busy)
+    return "o arquivo está em uso por outro programa";
+#ifdef _WIN32
+  if (c.category() == std::system_category() && (c.value() == 32 || c.value() == 33))
+    return "o arquivo está aberto em outro programa";
+#endif
+  return "o sistema recusou a gravação (erro " + std::to_string(c.value()) + ")";
+}
+
+std::vector<std::string> RecuperarTroca(const std::vector<std::string>& Tabelas) {
+  // One recovery per folder, with the tables named in it.
+  std::vector<std::pair<fs::path, std::vector<std::string>>> pastas;
+  for (const std::string& t : Tabelas) {
+    const fs::path caminho = paradox::FilePath(t);
+    const fs::path pasta = caminho.parent_path();
+    auto p = std::find_if(pastas.begin(), pastas.end(),
+                          [&](const auto& P) { return P.first == pasta; });
+    if (p == pastas.end()) p = pastas.insert(pastas.end(), {pasta, {}});
+    p->second.push_back(paradox::Utf8Of(caminho.filename()));
+  }
+  std::vector<std::string> notas;
+  for (const auto& [pasta, nomes] : pastas) {
+    const std::string nome = pasta.empty() ? std::string(".") : paradox::Utf8Of(pasta);
+    paradox::Recovered r;
+    try {
+      r = paradox::RecoverReplacement(pasta, nomes);
+    } catch (const paradox::WriteError& e) {
+      throw ErroArquivo("A troca de tabelas interrompida na pasta " + nome +
+                        " não pôde ser terminada: " + MotivoDaGravacao(e));
+    }
+    switch (r) {
+      case paradox::Recovered::Finished:
+        notas.push_back(nome + ": uma troca de tabelas interrompida foi terminada; as tabelas "
+                               "novas estão no lugar.");
+        break;
+      case paradox::Recovered::RolledBack:
+        notas.push_back(nome + ": uma troca de tabelas interrompida foi desfeita; as tabelas "
+                               "antigas voltaram ao lugar.");
+        break;
+      case paradox::Recovered::CleanedUp:
+        notas.push_back(nome + ": arquivos que uma gravação interrompida deixou foram apagados.");
+        break;
+      case paradox::Recovered::Nothing:
+        break;
+    }
+  }
+  return notas;
 }
 
 }  // namespace quizbanco

@@ -12,6 +12,7 @@
 
 #include "TextoComum.h"
 #include "paradox/Error.h"
+#include "paradox/Replace.h"
 #include "paradox/System.h"
 #include "quizbanco/Aiken.h"
 #include "quizbanco/Arquivos.h"
@@ -218,6 +219,13 @@ std::pair<std::string, std::string> CaminhosDasTabelas(const Argumentos& A, std:
   return {A.Posicionais[0], A.Posicionais[1]};
 }
 
+// Every command first settles what an interrupted replacement left beside
+// the bank's tables.
+void Recuperar(const std::pair<std::string, std::string>& Tabelas, std::ostream& Err) {
+  for (const std::string& nota : RecuperarTroca({Tabelas.first, Tabelas.second}))
+    Err << nota << "\n";
+}
+
 void Listar(const std::vector<Problema>& Problemas, std::ostream& Out) {
   for (const Problema& X : Problemas) Out << X.Descricao() << "\n";
 }
@@ -263,13 +271,14 @@ std::vector<Problema> LerEVerificar(const Argumentos& A, std::size_t Quantos, Ta
 
 int ConferirEntrada(const Argumentos& A, std::ostream& Out);
 
-int Conferir(const Argumentos& A, std::ostream& Out) {
+int Conferir(const Argumentos& A, std::ostream& Out, std::ostream& Err) {
   std::size_t n = A.Posicionais.size();
   if (n != 1 && n != 2) throw ErroUso("conferir recebe uma PASTA ou os dois ARQUIVOS do banco");
   std::error_code ec;
   const fs::path unico = paradox::FilePath(A.Posicionais[0]);
   if (n == 1 && fs::exists(unico, ec) && !fs::is_directory(unico, ec))
     return ConferirEntrada(A, Out);
+  Recuperar(CaminhosDasTabelas(A, n), Err);
   Tabelas linhas;
   std::vector<Problema> problemas = LerEVerificar(A, n, linhas);
   Listar(problemas, Out);
@@ -294,6 +303,7 @@ int Exportar(const Argumentos& A, std::ostream& Out, std::ostream& Err) {
   if (n != 2 && n != 3) {
     throw ErroUso("exportar recebe uma PASTA ou os dois ARQUIVOS do banco, e o arquivo de SAIDA");
   }
+  Recuperar(CaminhosDasTabelas(A, n - 1), Err);
   Tabelas linhas;
   std::vector<Problema> problemas = LerEVerificar(A, n - 1, linhas);
   if (!problemas.empty()) {
@@ -320,19 +330,14 @@ int Exportar(const Argumentos& A, std::ostream& Out, std::ostream& Err) {
     Out << texto;
     return kCorreto;
   }
-  // Written beside it first: a failed write leaves an existing file whole.
+  // Written beside it first and synced, then moved over it: a failed write
+  // leaves an existing file whole. An existing file keeps its permissions,
+  // and a symbolic link leads the text to the file it names.
   // (From UTF-8 text: on Windows a std::string is read in the ANSI code page.)
-  const fs::path destino = paradox::FilePath(saida);
-  const fs::path novo = destino.parent_path() /
-                        paradox::FilePath("." + paradox::Utf8Of(destino.filename()) + ".novo");
-  std::ofstream f(novo, std::ios::binary | std::ios::trunc);
-  f << texto;
-  f.close();
-  std::error_code ec;
-  if (f) fs::rename(novo, destino, ec);
-  if (!f || ec) {
-    fs::remove(novo, ec);
-    Err << saida << ": não foi possível gravar o arquivo.\n";
+  try {
+    paradox::WriteFileDurably(paradox::FilePath(saida), texto);
+  } catch (const paradox::WriteError& e) {
+    Err << saida << ": não foi possível gravar o arquivo: " << MotivoDaGravacao(e) << ".\n";
     return kIlegivel;
   }
   Out << saida << ": " << Plural(questoes.size(), "questão exportada.", "questões exportadas.")
@@ -395,6 +400,7 @@ int Importar(const Argumentos& A, std::ostream& Out, std::ostream& Err) {
   if (A.Posicionais.size() != 2) throw ErroUso("importar recebe o arquivo de ENTRADA e a PASTA");
   const std::string& entrada = A.Posicionais[0];
   const std::string& pasta = A.Posicionais[1];
+  Recuperar({CaminhoPerguntas(*A.P, pasta), CaminhoAlternativas(*A.P, pasta)}, Err);
   int status = kCorreto;
   std::optional<Importacao> imp = Preparar(A, entrada, &pasta, Err, status);
   if (!imp) return status;
@@ -466,7 +472,7 @@ int Executar(const std::vector<std::string>& Args, std::ostream& Out, std::ostre
       return kCorreto;
     }
     Argumentos a = Analisar(Args);
-    if (a.Comando == "conferir") return Conferir(a, Out);
+    if (a.Comando == "conferir") return Conferir(a, Out, Err);
     if (a.Comando == "exportar") return Exportar(a, Out, Err);
     return Importar(a, Out, Err);
   } catch (const ErroUso& e) {

@@ -342,7 +342,9 @@ TEST(ImportTest, FailedWriteLeavesTheOldTablesWhole) {
   Resultado r = Rodar({"importar", "--perfil", "orlisk", "--substituir", pasta / "b.tsv",
                        pasta.Caminho().string()});
   EXPECT_EQ(r.Status, 2);
-  EXPECT_TRUE(r.Erros.starts_with("Não foi possível gravar a tabela: ")) << r.Erros;
+  EXPECT_EQ(r.Erros, "Não foi possível gravar o banco na pasta " + pasta.Caminho().string() +
+                         ": uma pasta ocupa o nome de um dos arquivos; nenhuma tabela foi "
+                         "trocada\n");
   EXPECT_EQ(LerArquivo(pasta / "Orlisk1.DB"), "antigo 1");
   EXPECT_EQ(LerArquivo(pasta / "Orlisk2.db"), "antigo 2");
   EXPECT_FALSE(fs::exists(pasta / ".Orlisk1.DB.novo"));
@@ -394,25 +396,27 @@ TEST(ReplacePairTest, WithoutAnOldPairASecondFailureLeavesNeitherTable) {
   };
   EXPECT_THROW_MESSAGE(
       GravarTabelas(p, ParaTabelas(p, BancoCorreto(p)), pasta.Caminho().string(), o), ErroArquivo,
-      (pasta / "Orlisk2.db") + ": não foi possível gravar a tabela (" +
-          std::make_error_code(std::errc::no_space_on_device).message() +
-          "); nenhuma tabela foi trocada");
+      "Não foi possível gravar o banco na pasta " + pasta.Caminho().string() +
+          ": o disco está cheio; nenhuma tabela foi trocada");
   EXPECT_TRUE(pasta.Names().empty());
 }
 
-TEST(ReplacePairTest, AnOldTableLeftAsideIsNeverOverwritten) {
+// An old table that an interrupted replacement left aside, with nothing in
+// its place, is the only copy of that table: the next command puts it back.
+TEST(ReplacePairTest, AnOldTableLeftAsideIsPutBackByTheNextCommand) {
   const Perfil& p = Orlisk();
+  Tabelas t = ParaTabelas(p, BancoCorreto(p));
   Pasta pasta;
-  GravarArquivo(pasta / "b.tsv", EscreverTsv(p, BancoCorreto(p)));
-  GravarArquivo(pasta / ".Orlisk2.db.antigo", "a única cópia");
-  Resultado r = Rodar({"importar", "--perfil", "orlisk", "--substituir", pasta / "b.tsv",
-                       pasta.Caminho().string()});
-  EXPECT_EQ(r.Status, 2);
-  EXPECT_EQ(r.Erros, (pasta / ".Orlisk2.db.antigo") +
-                         ": uma tabela antiga ficou aqui numa troca interrompida; confira-a "
-                         "(renomeie-a de volta ou apague-a) antes de importar\n");
-  EXPECT_EQ(LerArquivo(pasta / ".Orlisk2.db.antigo"), "a única cópia");
-  EXPECT_EQ(pasta.Names(), (std::vector<std::string>{".Orlisk2.db.antigo", "b.tsv"}));
+  Gravar(pasta / "Orlisk1.DB", CruaPerguntas(p, t));
+  Gravar(pasta / ".Orlisk2.db.antigo", CruaAlternativas(t));
+  const std::string copia = LerArquivo(pasta / ".Orlisk2.db.antigo");
+  Resultado r = Rodar({"conferir", "--perfil", "orlisk", pasta.Caminho().string()});
+  EXPECT_EQ(r.Status, 0) << r.Erros;
+  EXPECT_EQ(r.Erros, pasta.Caminho().string() +
+                         ": uma troca de tabelas interrompida foi desfeita; as tabelas antigas "
+                         "voltaram ao lugar.\n");
+  EXPECT_EQ(LerArquivo(pasta / "Orlisk2.db"), copia);
+  EXPECT_EQ(pasta.Names(), (std::vector<std::string>{"Orlisk1.DB", "Orlisk2.db"}));
 }
 
 // The output is written beside the old file and only then moved over it.
@@ -428,7 +432,9 @@ TEST(ExportTest, FailedWriteLeavesTheOldFileWhole) {
   Resultado r =
       Rodar({"exportar", "--perfil", "orlisk", pasta.Caminho().string(), pasta / "o.tsv"});
   EXPECT_EQ(r.Status, 2);
-  EXPECT_EQ(r.Erros, (pasta / "o.tsv") + ": não foi possível gravar o arquivo.\n");
+  EXPECT_EQ(r.Erros, (pasta / "o.tsv") +
+                         ": não foi possível gravar o arquivo: uma pasta ocupa o nome de um dos "
+                         "arquivos.\n");
   EXPECT_EQ(LerArquivo(pasta / "o.tsv"), "antigo");
 
   fs::remove_all(pasta / ".o.tsv.novo");

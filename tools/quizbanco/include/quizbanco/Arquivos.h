@@ -10,6 +10,7 @@
 #include <system_error>
 #include <vector>
 
+#include "paradox/Replace.h"
 #include "paradox/Types.h"
 #include "quiz/Esquema.h"
 #include "quizbanco/Banco.h"
@@ -54,20 +55,29 @@ struct OpcoesGravacao {
   // system's rename. Tests put one here that fails at a chosen step.
   std::function<void(const std::filesystem::path&, const std::filesystem::path&, std::error_code&)>
       Renomear;
+  // Called after each step of the replacement (paradox::ReplaceHooks::AfterStep).
+  std::function<void(int)> AposPasso;
 };
 
 // Writes the profile's two tables into Pasta (created when missing): question
 // table unkeyed in the order of T, code page 1252, every column of the
 // program's bindings; alternative table likewise. The pair is replaced whole
-// or not at all: both new tables are written in full to temporary files in
-// Pasta, the old tables are moved aside (".NOME.antigo"), the new ones moved
-// into place, and only then are the old ones removed; when a step fails the
-// steps done are undone, so the old pair is back as it was. Throws
-// ErroJaExiste when a table exists and !Substituir, ErroArquivo when writing
-// fails (or an old table is left aside by an interrupted replacement: it is
-// never overwritten), and paradox::Error for a value the table cannot hold.
+// or not at all, synced to disk, by paradox::ReplaceTables: a kill or a power
+// cut at any point leaves the old pair, the new pair, or a replacement that
+// the next RecuperarTroca finishes. Throws ErroJaExiste when a table exists
+// and !Substituir, ErroArquivo when writing fails (in Portuguese, naming the
+// folder and the cause), and paradox::Error for a value the table cannot hold.
 void GravarTabelas(const Perfil& P, const Tabelas& T, const std::string& Pasta,
                    const OpcoesGravacao& Opcoes);
+
+// Finishes or undoes a replacement of tables interrupted in the folders of
+// these table paths (paradox::RecoverReplacement), and removes what an
+// interrupted write left. Every command runs it first. Returns one sentence
+// per folder where it did something; throws ErroArquivo when it cannot.
+std::vector<std::string> RecuperarTroca(const std::vector<std::string>& Tabelas);
+
+// Why a file could not be written, in Portuguese ("o disco está cheio").
+std::string MotivoDaGravacao(const paradox::WriteError& E);
 
 // The Paradox field that the bank's writers store a schema column in: a
 // short integer for an integer, an Alpha field of its width for a text.
