@@ -15,12 +15,10 @@
 #include "paradox/Replace.h"
 #include "paradox/System.h"
 #include "testsupport/ScratchFolder.h"
+#include "testsupport/SmallDisk.h"
 
 #ifndef _WIN32
-#include <sched.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
-#include <unistd.h>
 #endif
 
 namespace {
@@ -275,42 +273,17 @@ TEST(WriteFileDurablyTest, KeepsPermissionsAndWritesThroughALink) {
 #endif
 }
 
-#ifndef _WIN32
-// A small disk of its own, mounted in a mount namespace of this process
-// only (it goes with the process); false where the system does not allow it.
-bool MountSmallDisk(const fs::path& At, int KiB) {
-  static const bool own = ::unshare(CLONE_NEWNS) == 0 &&
-                          ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
-  const std::string options = "size=" + std::to_string(KiB) + "k";
-  return own && ::mount("tmpfs", At.c_str(), "tmpfs", 0, options.c_str()) == 0;
-}
-
-// Fills the disk until the system says it is full.
-void Fill(const fs::path& Folder) {
-  std::ofstream out(Folder / "enche", std::ios::binary);
-  const std::string block(4096, 'x');
-  while (out.write(block.data(), static_cast<std::streamsize>(block.size())) && out.flush()) {
-  }
-}
-#endif
-
 TEST(WriteFileDurablyTest, AFullDiskIsSaidSoAndLeavesEverythingAsItWas) {
-#ifdef _WIN32
-  GTEST_SKIP() << "needs a small disk of its own";
-#else
   testsupport::ScratchFolder scratch("durable");
   const fs::path disk = scratch.Path() / "disco";
   fs::create_directory(disk);
-  if (!MountSmallDisk(disk, 256)) GTEST_SKIP() << "no small disk can be mounted here";
-  struct Unmount {
-    fs::path At;
-    ~Unmount() { ::umount2(At.c_str(), MNT_DETACH); }
-  } unmount{disk};
+  testsupport::SmallDisk small(disk, 256);
+  if (!small.Mounted()) GTEST_SKIP() << "no small disk can be mounted here";
   {
     std::ofstream(disk / kPair[0]) << "velho 1";
     std::ofstream(disk / kPair[1]) << "velho 2";
   }
-  Fill(disk);
+  small.Fill();
   const std::string big(64 * 1024, 'n');
   try {
     paradox::ReplaceTables(disk, {{kPair[0], big}, {kPair[1], big}});
@@ -329,10 +302,9 @@ TEST(WriteFileDurablyTest, AFullDiskIsSaidSoAndLeavesEverythingAsItWas) {
   }
   EXPECT_EQ(Slurp(disk / kPair[1]), "velho 2");
   std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(disk)) names.push_back(entry.path().filename());
+  for (const auto& entry : fs::directory_iterator(disk)) names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"Banco1.db", "Banco2.db", "enche"}));
-#endif
 }
 
 }  // namespace

@@ -1,0 +1,242 @@
+// SPDX-License-Identifier: MIT
+// Replacing a bank with importar --substituir, interrupted at every step (by
+// the test seam and by a real SIGKILL): the program's table component opens
+// a whole pair meanwhile, and the tool's next command puts one pair in place
+// and leaves nothing else. Also: the tables' own names in their headers, a
+// full disk said in Portuguese, and exportar keeping permissions and links.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "Auxiliares.h"
+#include "paradox/Reader.h"
+#include "quizbanco/Arquivos.h"
+#include "quizbanco/Tsv.h"
+#include "testsupport/SmallDisk.h"
+#include "vcl/DBTables.h"
+
+#ifndef _WIN32
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+namespace quizbanco::teste {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Parar {};  // thrown after a step: the replacement ends there, as if killed
+
+// The sample bank with every text marked as the old or the new one.
+std::vector<Questao> Banco(const std::string& Marca) {
+  std::vector<Questao> b = BancoCorreto(Orlisk());
+  for (Questao& q : b) {
+    q.Pergunta = Marca + " " + q.Pergunta;
+    for (std::string& a : q.Alternativas) a = Marca + " " + a;
+  }
+  return b;
+}
+
+// The texts of one column as the program reads them, through TTable.
+std::vector<std::string> ColunaDoPrograma(const std::string& Tabela, const std::string& Coluna) {
+  vcl::TTable t(nullptr);
+  t.SetTableName(Tabela);
+  auto* campo = new vcl::TStringField(&t);
+  vcl::TPropertyValue tamanho;
+  tamanho.Integer = 255;
+  campo->ReadProperty("Size", tamanho);
+  campo->SetFieldName(Coluna);
+  campo->SetDataSet(&t);
+  t.SetActive(true);
+  std::vector<std::string> textos;
+  for (t.First(); !t.Eof(); t.Next()) textos.push_back(campo->AsString());
+  return textos;
+}
+
+// Which bank the program sees in the folder: "velho", "novo", or "misto"
+// when its two tables come from different banks.
+std::string OQueOProgramaVe(const Pasta& P) {
+  auto marca = [](const std::vector<std::string>& Textos) {
+    std::string m;
+    for (const std::string& t : Textos) {
+      const std::string esta = t.substr(0, t.find(' '));
+      if (m.empty()) m = esta;
+      if (esta != m) return std::string("misto");
+    }
+    return m;
+  };
+  const std::string perguntas = marca(ColunaDoPrograma(P / "Orlisk1.DB", "Pergunta"));
+  const std::string alternativas = marca(ColunaDoPrograma(P / "Orlisk2.db", "Descricao"));
+  return perguntas == alternativas ? perguntas : "misto";
+}
+
+void BancoVelho(const Pasta& P) {
+  OpcoesGravacao o;
+  GravarTabelas(Orlisk(), ParaTabelas(Orlisk(), Banco("velho")), P.Caminho().string(), o);
+}
+
+// The next command of the tool finds one pair and nothing else.
+void ConferirDepois(const Pasta& P, const std::string& Esperado, bool Recuperou) {
+  Resultado r = Rodar({"conferir", "--perfil", "orlisk", P.Caminho().string()});
+  EXPECT_EQ(r.Status, 0) << r.Erros << r.Saida;
+  EXPECT_TRUE(r.Saida.starts_with("Banco correto: 20 questões")) << r.Saida;
+  EXPECT_EQ(!r.Erros.empty(), Recuperou) << r.Erros;
+  EXPECT_EQ(OQueOProgramaVe(P), Esperado);
+  std::vector<std::string> nomes = P.Names();
+  std::erase(nomes, "novo.tsv");
+  EXPECT_EQ(nomes, (std::vector<std::string>{"Orlisk1.DB", "Orlisk2.db"}));
+}
+
+// Steps: 1-2 the new tables written, 3 the marker, 4-5 the old ones moved
+// aside, 6-7 the new ones in place, 8-9 the old ones removed, 10 the marker
+// removed.
+class TrocaInterrompida : public ::testing::TestWithParam<int> {};
+
+TEST_P(TrocaInterrompida, OProgramaVeUmParInteiroEOProximoComandoTerminaATroca) {
+  const int passo = GetParam();
+  Pasta pasta;
+  BancoVelho(pasta);
+  OpcoesGravacao o;
+  o.Substituir = true;
+  o.AposPasso = [&](int Passo) {
+    if (Passo == passo) throw Parar{};
+  };
+  EXPECT_THROW(GravarTabelas(Orlisk(), ParaTabelas(Orlisk(), Banco("novo")),
+                             pasta.Caminho().string(), o),
+               Parar);
+  const std::string esperado = passo >= 3 ? "novo" : "velho";
+  EXPECT_EQ(OQueOProgramaVe(pasta), esperado);
+  ConferirDepois(pasta, esperado, passo < 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(Passos, TrocaInterrompida, ::testing::Range(1, 11),
+                         [](const ::testing::TestParamInfo<int>& I) {
+                           return "Passo" + std::to_string(I.param);
+                         });
+
+#ifndef _WIN32
+// Runs quizbanco importar --substituir, stopped after the step by the tool
+// itself, and kills it there with SIGKILL.
+void MatarNoPasso(const Pasta& P, int Passo) {
+  const std::string entrada = P / "novo.tsv";
+  GravarArquivo(entrada, EscreverTsv(Orlisk(), Banco("novo")));
+  const std::string pasta = P.Caminho().string();
+  const pid_t filho = ::fork();
+  ASSERT_GE(filho, 0);
+  if (filho == 0) {
+    ::setenv("QUIZBANCO_PAUSA_NA_TROCA", std::to_string(Passo).c_str(), 1);
+    ::execl(QUIZBANCO_EXE, QUIZBANCO_EXE, "importar", "--perfil", "orlisk", "--substituir",
+            entrada.c_str(), pasta.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  int estado = 0;
+  // Returns when the tool stops itself at the step, or when it ends otherwise.
+  ASSERT_EQ(::waitpid(filho, &estado, WUNTRACED), filho);
+  ASSERT_TRUE(WIFSTOPPED(estado)) << "quizbanco did not stop at step " << Passo
+                                  << "; wait status " << estado;
+  ASSERT_EQ(::kill(filho, SIGKILL), 0);
+  ASSERT_EQ(::waitpid(filho, &estado, 0), filho);
+  ASSERT_TRUE(WIFSIGNALED(estado) && WTERMSIG(estado) == SIGKILL);
+}
+#endif
+
+class TrocaMorta : public ::testing::TestWithParam<int> {};
+
+TEST_P(TrocaMorta, PorSigkillOProximoComandoTerminaOuDesfazATroca) {
+#ifdef _WIN32
+  GTEST_SKIP() << "SIGKILL is POSIX";
+#else
+  const int passo = GetParam();
+  Pasta pasta;
+  BancoVelho(pasta);
+  MatarNoPasso(pasta, passo);
+  const std::string esperado = passo >= 3 ? "novo" : "velho";
+  EXPECT_EQ(OQueOProgramaVe(pasta), esperado);
+  ConferirDepois(pasta, esperado, true);
+  // And importar goes on working in that folder.
+  Resultado r = Rodar({"importar", "--perfil", "orlisk", "--substituir", pasta / "novo.tsv",
+                       pasta.Caminho().string()});
+  EXPECT_EQ(r.Status, 0) << r.Erros;
+  EXPECT_EQ(r.Erros, "");
+  EXPECT_EQ(OQueOProgramaVe(pasta), "novo");
+#endif
+}
+
+INSTANTIATE_TEST_SUITE_P(Passos, TrocaMorta, ::testing::Values(1, 3, 5, 7, 9),
+                         [](const ::testing::TestParamInfo<int>& I) {
+                           return "Passo" + std::to_string(I.param);
+                         });
+
+// The header's table name is the table's own, never the temporary one.
+TEST(TrocaTest, OCabecalhoTrazONomeDaPropriaTabela) {
+  Pasta pasta;
+  BancoVelho(pasta);
+  for (const char* nome : {"Orlisk1.DB", "Orlisk2.db"}) {
+    const std::string bytes = LerArquivo(pasta / nome);
+    EXPECT_NE(bytes.find(std::string(nome) + '\0'), std::string::npos) << nome;
+    EXPECT_EQ(bytes.find(".novo"), std::string::npos) << nome;
+  }
+}
+
+TEST(TrocaTest, DiscoCheioDizAPastaEACausaEDeixaOBancoComoEstava) {
+  Pasta pasta;
+  const fs::path disco = pasta.Caminho() / "disco";
+  fs::create_directory(disco);
+  testsupport::SmallDisk pequeno(disco, 96);
+  if (!pequeno.Mounted()) GTEST_SKIP() << "no small disk can be mounted here";
+  OpcoesGravacao o;
+  GravarTabelas(Orlisk(), ParaTabelas(Orlisk(), Banco("velho")), disco.string(), o);
+  const std::string perguntas = LerArquivo((disco / "Orlisk1.DB").string());
+  const std::string alternativas = LerArquivo((disco / "Orlisk2.db").string());
+  GravarArquivo(pasta / "novo.tsv", EscreverTsv(Orlisk(), Banco("novo")));
+  GravarArquivo((disco / "saida.tsv").string(), "antiga");
+  pequeno.Fill();
+
+  Resultado r = Rodar(
+      {"importar", "--perfil", "orlisk", "--substituir", pasta / "novo.tsv", disco.string()});
+  EXPECT_EQ(r.Status, 2);
+  EXPECT_EQ(r.Erros, "Não foi possível gravar o banco na pasta " + disco.string() +
+                         ": o disco está cheio; nenhuma tabela foi trocada\n");
+  r = Rodar({"exportar", "--perfil", "orlisk", disco.string(), (disco / "saida.tsv").string()});
+  EXPECT_EQ(r.Status, 2);
+  EXPECT_EQ(r.Erros, (disco / "saida.tsv").string() +
+                         ": não foi possível gravar o arquivo: o disco está cheio.\n");
+
+  EXPECT_EQ(LerArquivo((disco / "Orlisk1.DB").string()), perguntas);
+  EXPECT_EQ(LerArquivo((disco / "Orlisk2.db").string()), alternativas);
+  EXPECT_EQ(LerArquivo((disco / "saida.tsv").string()), "antiga");
+  std::vector<std::string> nomes;
+  for (const auto& e : fs::directory_iterator(disco)) nomes.push_back(e.path().filename().string());
+  std::sort(nomes.begin(), nomes.end());
+  EXPECT_EQ(nomes, (std::vector<std::string>{"Orlisk1.DB", "Orlisk2.db", "enche", "saida.tsv"}));
+}
+
+TEST(TrocaTest, ExportarMantemAsPermissoesESegueOLink) {
+#ifdef _WIN32
+  GTEST_SKIP() << "permission bits and links are POSIX here";
+#else
+  Pasta pasta;
+  BancoVelho(pasta);
+  GravarArquivo(pasta / "gabarito.tsv", "antigo");
+  ::chmod((pasta / "gabarito.tsv").c_str(), 0600);
+  fs::create_symlink("gabarito.tsv", pasta.Caminho() / "atalho.tsv");
+
+  Resultado r =
+      Rodar({"exportar", "--perfil", "orlisk", pasta.Caminho().string(), pasta / "atalho.tsv"});
+  EXPECT_EQ(r.Status, 0) << r.Erros;
+  EXPECT_TRUE(fs::is_symlink(pasta.Caminho() / "atalho.tsv"));
+  EXPECT_EQ(LerArquivo(pasta / "gabarito.tsv"), EscreverTsv(Orlisk(), Banco("velho")));
+  struct stat s {};
+  ASSERT_EQ(::stat((pasta / "gabarito.tsv").c_str(), &s), 0);
+  EXPECT_EQ(s.st_mode & 07777, 0600u);
+  EXPECT_EQ(pasta.Names(), (std::vector<std::string>{"Orlisk1.DB", "Orlisk2.db", "atalho.tsv",
+                                                     "gabarito.tsv"}));
+#endif
+}
+
+}  // namespace
+}  // namespace quizbanco::teste
