@@ -17,6 +17,7 @@
 #include "paradox/Replace.h"
 #include "paradox/System.h"
 #include "paradox/Writer.h"
+#include "quizbanco/PaginaDeCodigo.h"
 #include "vcl/DBTables.h"
 
 namespace quizbanco {
@@ -150,6 +151,9 @@ Leitura LerTabelas(const Perfil& P, const std::string& ArquivoPerguntas,
   paradox::Table perguntas = Abrir(ArquivoPerguntas);
   paradox::Table alternativas = Abrir(ArquivoAlternativas);
   Leitura l;
+  for (const paradox::Table* t : {&perguntas, &alternativas}) {
+    for (Problema& a : AvisosDePaginaDeCodigo(*t)) l.Avisos.push_back(std::move(a));
+  }
   std::string recusa = RecusaDoPrograma(ArquivoPerguntas, LigacoesPerguntas(P));
   if (!recusa.empty()) {
     l.Recusas.push_back({"", 0, "", recusa});

@@ -39,8 +39,9 @@ const char kAjuda[] =
     "      questionário mostrar algo errado, com a tabela, a linha e a coluna.\n"
     "      Saída 0: banco correto; 1: há problemas; 2: o banco não pode ser lido.\n"
     "      Avisa também, sem mudar a saída, dos textos que não cabem no seu lugar\n"
-    "      na janela (medidos com a letra MS Sans Serif 8 a 96 DPI) e dos\n"
-    "      caracteres que a janela não mostraria como estão.\n"
+    "      na janela (medidos com a letra MS Sans Serif 8 a 96 DPI), dos\n"
+    "      caracteres que a janela não mostraria como estão e de uma página de\n"
+    "      código no cabeçalho que não lê os textos como português.\n"
     "\n"
     "  quizbanco conferir --perfil PERFIL [--formato FORMATO] [--escolher LISTA]\n"
     "                    [--numeros LISTA] ENTRADA\n"
@@ -64,8 +65,9 @@ const char kAjuda[] =
     "      não representa, e lista o que ficou de fora (questões de um tipo que o\n"
     "      banco não guarda, comentários de resposta, nomes de questão, formatação\n"
     "      HTML). Só troca tabelas existentes com --substituir, as duas juntas ou\n"
-    "      nenhuma, depois de gravar as novas por inteiro. --versao: formato\n"
-    "      Paradox 4.x ou 7.x (7 se faltar).\n"
+    "      nenhuma, depois de gravar as novas por inteiro; uma troca interrompida\n"
+    "      (o programa morto, a luz cortada) é terminada ou desfeita pelo próximo\n"
+    "      comando nessa pasta. --versao: formato Paradox 4.x ou 7.x (7 se faltar).\n"
     "\n"
     "  O tamanho do banco: ele tem de ter todas as questões que os programas\n"
     "  sorteiam, numeradas %TAMANHOS%.\n"
@@ -258,11 +260,13 @@ EscritaTexto Escrever(const Perfil& P, const std::string& Formato,
 // Reads and checks a bank; the problems are the program's refusals and then
 // Verificar's findings.
 std::vector<Problema> LerEVerificar(const Argumentos& A, std::size_t Quantos, Tabelas& Linhas,
-                                    const std::string& Pasta = "") {
+                                    const std::string& Pasta = "",
+                                    std::vector<Problema>* Avisos = nullptr) {
   auto [perguntas, alternativas] =
       Pasta.empty() ? CaminhosDasTabelas(A, Quantos)
                     : std::pair{CaminhoPerguntas(*A.P, Pasta), CaminhoAlternativas(*A.P, Pasta)};
   Leitura l = LerTabelas(*A.P, perguntas, alternativas);
+  if (Avisos) *Avisos = l.Avisos;
   std::vector<Problema> problemas = l.Recusas;
   if (l.Recusas.empty()) problemas = Verificar(*A.P, l.Linhas);
   Linhas = std::move(l.Linhas);
@@ -280,9 +284,10 @@ int Conferir(const Argumentos& A, std::ostream& Out, std::ostream& Err) {
     return ConferirEntrada(A, Out);
   Recuperar(CaminhosDasTabelas(A, n), Err);
   Tabelas linhas;
-  std::vector<Problema> problemas = LerEVerificar(A, n, linhas);
+  std::vector<Problema> avisos;
+  std::vector<Problema> problemas = LerEVerificar(A, n, linhas, "", &avisos);
   Listar(problemas, Out);
-  std::vector<Problema> avisos = AvisosDaJanela(*A.P, linhas);
+  for (Problema& X : AvisosDaJanela(*A.P, linhas)) avisos.push_back(std::move(X));
   for (const Problema& X : avisos) Out << "aviso: " << X.Descricao() << "\n";
   std::string sobreAvisos = avisos.empty() ? ""
                                            : " " + Plural(avisos.size(), "aviso", "avisos") +

@@ -38,6 +38,9 @@ class ErroJaExiste : public ErroArquivo {
 struct Leitura {
   Tabelas Linhas;
   std::vector<Problema> Recusas;
+  // Warnings that do not stop the program (a code page that does not read
+  // the texts as Portuguese: AvisosDePaginaDeCodigo).
+  std::vector<Problema> Avisos;
 };
 
 // Reads the question table and the alternative table at these paths. Each is
