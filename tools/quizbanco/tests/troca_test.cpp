@@ -6,6 +6,7 @@
 // full disk said in Portuguese, and exportar keeping permissions and links.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
