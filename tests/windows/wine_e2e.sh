@@ -5,6 +5,7 @@
 #     keyboard to the report and finished, in a bank folder whose path has
 #     non-ASCII letters (C:\Questionários\...), bank files unchanged;
 #   - Orlisk without its question table: one error box, exit status 1;
+#   - quizbanco.exe importar into a new folder whose name has accents;
 #   - the installer, silent, into a fresh prefix: the Start-menu shortcuts
 #     start the programs in their bank folders, the installed quizbanco.exe
 #     checks the installed banks, the uninstaller removes everything;
@@ -107,6 +108,30 @@ check "Orlisk answered from the keyboard under C:\\Questionários" \
   keyboard_run "$prefix" "$deploy/Orlisk/orlisk.exe" "$build/banks/orlisk"
 check "Orlisk without its question table: one error box, exit status 1" \
   missing_question_table "$prefix"
+
+# import_into_new_accented_folder PREFIX: quizbanco.exe exports the sample
+# bank and imports it into C:\Documentos\Conceição\Ação nova, which does not
+# exist yet; the folders get exactly those names and the tables pass check.
+import_into_new_accented_folder() {
+  local prefix=$1 tool="$deploy/Kestrova/quizbanco.exe" made
+  rm -rf "$prefix/drive_c/Documentos"
+  WINEPREFIX=$prefix "$wine_run" "$tool" exportar --perfil kestrova \
+    "$(winepath_of "$build/banks/kestrova")" 'C:\banco.tsv' || return 1
+  WINEPREFIX=$prefix "$wine_run" "$tool" importar --perfil kestrova 'C:\banco.tsv' \
+    'C:\Documentos\Conceição\Ação nova' || return 1
+  made=$(ls "$prefix/drive_c/Documentos")
+  [ "$made" = "Conceição" ] || { echo "folder made as: $made"; return 1; }
+  [ -f "$prefix/drive_c/Documentos/Conceição/Ação nova/Kestrova1.db" ] || {
+    find "$prefix/drive_c/Documentos"; return 1; }
+  WINEPREFIX=$prefix "$wine_run" "$tool" conferir --perfil kestrova \
+    'C:\Documentos\Conceição\Ação nova'
+}
+
+# winepath_of UNIX_PATH: the same file as a Windows path (Wine's Z: drive).
+winepath_of() { echo "Z:${1//\//\\}"; }
+
+check "quizbanco.exe importar into a new folder C:\\Documentos\\Conceição" \
+  import_into_new_accented_folder "$prefix"
 
 # ---------------------------------------------------------------------------
 installed="$work/instalacao"

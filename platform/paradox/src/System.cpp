@@ -14,7 +14,7 @@
 
 namespace paradox {
 
-std::filesystem::path FilePath(const std::string& Utf8) {
+std::filesystem::path FilePath(std::string_view Utf8) {
   return std::filesystem::path(std::u8string(Utf8.begin(), Utf8.end()));
 }
 

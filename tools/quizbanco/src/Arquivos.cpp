@@ -207,8 +207,8 @@ void GravarTabelas(const Perfil& P, const Tabelas& T, const std::string& Pasta,
       }
     }
   }
-  if (!Pasta.empty() && !fs::is_directory(Pasta, ec)) {
-    fs::create_directories(Pasta, ec);
+  if (!Pasta.empty() && !fs::is_directory(paradox::FilePath(Pasta), ec)) {
+    fs::create_directories(paradox::FilePath(Pasta), ec);
     if (ec) throw ErroArquivo(Pasta + ": não foi possível criar a pasta (" + ec.message() + ")");
   }
 

@@ -204,7 +204,7 @@ Argumentos Analisar(const std::vector<std::string>& Args) {
 
 std::string FormatoDe(const Argumentos& A, const std::string& Arquivo) {
   if (A.Formato) return *A.Formato;
-  std::string ext = fs::path(Arquivo).extension().string();
+  std::string ext = paradox::Utf8Of(paradox::FilePath(Arquivo).extension());
   std::transform(ext.begin(), ext.end(), ext.begin(),
                  [](unsigned char c) { return std::tolower(c); });
   if (ext == ".gift") return "gift";

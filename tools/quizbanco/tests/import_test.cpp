@@ -8,6 +8,7 @@
 
 #include "Auxiliares.h"
 #include "paradox/Reader.h"
+#include "paradox/System.h"
 #include "quizbanco/Arquivos.h"
 #include "quizbanco/Gift.h"
 #include "quizbanco/Tsv.h"
@@ -150,6 +151,25 @@ TEST(ImportTest, WritesTheProgramsColumnsInQuestionOrder) {
   EXPECT_EQ(a.GetInteger(5, 0), 2);
   EXPECT_EQ(a.GetText(5, 1), "B");
   EXPECT_EQ(a.GetText(5, 2), "2 B");
+}
+
+// A folder path with accents that does not exist yet is made under exactly
+// that name, as a teacher's "Documentos\Conceição" on Windows.
+TEST(ImportTest, MakesANewFolderWithAccentsUnderItsOwnName) {
+  const Perfil& p = Kestrova();
+  Pasta pasta;
+  GravarArquivo(pasta / "b.tsv", EscreverTsv(p, BancoCorreto(p)));
+  const std::string base = paradox::Utf8Of(pasta.Caminho());
+  const std::string destino = base + "/Documentos/Conceição/Ação 1ª";
+  const Resultado r = Rodar({"importar", "--perfil", "kestrova", pasta / "b.tsv", destino});
+  ASSERT_EQ(r.Status, 0) << r.Erros;
+
+  std::vector<std::string> nomes;
+  for (const fs::directory_entry& e : fs::directory_iterator(paradox::FilePath(base + "/Documentos")))
+    nomes.push_back(paradox::Utf8Of(e.path().filename()));
+  EXPECT_EQ(nomes, std::vector<std::string>{"Conceição"});
+  EXPECT_EQ(paradox::Table::Open(destino + "/Kestrova1.db").RowCount(), 40u);
+  EXPECT_EQ(paradox::Table::Open(destino + "/Kestrova2.db").RowCount(), 160u);
 }
 
 struct CasoRecusa {

@@ -5,14 +5,18 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace paradox {
 
-// The file system path named by UTF-8 text. On Windows a path made straight
-// from a std::string is read in the ANSI code page, which cannot name
-// "C:\Questionários" everywhere; this one opens by wide-character name.
-std::filesystem::path FilePath(const std::string& Utf8);
+// The file system path named by UTF-8 text, the one way every file and folder
+// name of the library, the tools and the programs reaches the system. On
+// Windows a path made straight from a std::string is read in the ANSI code
+// page, which cannot name "C:\Questionários" everywhere and turns a new
+// "Conceição" folder into "ConceiÃ§Ã£o"; this one is UTF-16 there, so that
+// every open, create, rename and remove goes by wide-character name.
+std::filesystem::path FilePath(std::string_view Utf8);
 
 // A path as UTF-8 text, the inverse of FilePath.
 std::string Utf8Of(const std::filesystem::path& Path);
