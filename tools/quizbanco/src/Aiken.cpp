@@ -35,10 +35,11 @@ class LeitorAiken {
   explicit LeitorAiken(const std::string& Arquivo) : arquivo_(Arquivo) {}
 
   void Ler(std::string_view Texto) {
-    std::vector<std::string_view> linhas = Linhas(Texto);
-    for (std::size_t i = 0; i < linhas.size(); ++i) {
-      int numero = static_cast<int>(i) + 1;
-      std::string_view t = Aparar(linhas[i]);
+    PorLinha linhas(Texto);
+    int numero = 0;
+    for (std::string_view linha; linhas.Proxima(linha);) {
+      ++numero;
+      std::string_view t = Aparar(linha);
       if (!unicode::IsValidUtf8(t)) {
         Erro(numero, "o texto não é UTF-8 válido");
         estragada_ = true;
@@ -66,12 +67,11 @@ class LeitorAiken {
         // Moodle takes only the last line before the alternatives as the
         // question: an earlier one is said, not joined to it.
         if (inicio_ != 0) {
-          resultado_.Notas.push_back(
-              {inicio_,
-               "o texto \"" + pergunta_ +
-                   "\" ficou de fora: a pergunta é só a última linha antes das "
-                   "alternativas, como o Moodle lê o Aiken",
-               "linha antes da pergunta", "linhas antes da pergunta"});
+          resultado_.Anotar({inicio_,
+                             "o texto \"" + pergunta_ +
+                                 "\" ficou de fora: a pergunta é só a última linha antes das "
+                                 "alternativas, como o Moodle lê o Aiken",
+                             "linha antes da pergunta", "linhas antes da pergunta"});
         }
         inicio_ = numero;
         pergunta_ = t;
@@ -84,7 +84,7 @@ class LeitorAiken {
 
  private:
   void Erro(int Linha, std::string Motivo) {
-    resultado_.Erros.push_back({arquivo_, Linha, "", std::move(Motivo)});
+    resultado_.Erro({arquivo_, Linha, "", std::move(Motivo)});
   }
 
   void Limpar() {
@@ -106,7 +106,7 @@ class LeitorAiken {
                                                      : "dá \"" + std::string(Resposta) + "\"") +
                         ")");
     } else if (letras_ != "ABCD") {
-      resultado_.Notas.push_back(
+      resultado_.Anotar(
           {inicio_,
            (letras_.size() == 4
                 ? "a questão com as alternativas " + letras_ + " fora da ordem"
@@ -120,7 +120,7 @@ class LeitorAiken {
       q.Pergunta = pergunta_;
       for (std::size_t k = 0; k < 4; ++k) q.Alternativas[k] = alternativas_[k];
       q.RespostaCorreta = std::string(1, letra);
-      resultado_.Questoes.push_back(std::move(q));
+      resultado_.Aceitar(std::move(q));
     }
     Limpar();
   }

@@ -409,10 +409,10 @@ int Importar(const Argumentos& A, std::ostream& Out, std::ostream& Err) {
   int status = kCorreto;
   std::optional<Importacao> imp = Preparar(A, entrada, &pasta, Err, status);
   if (!imp) return status;
-  if (!imp->Problemas.empty()) {
-    ListarProblemas(imp->Problemas, Err);
-    ListarNotas(entrada, imp->Notas, Err);
-    Err << "Importação cancelada (" << Plural(imp->Problemas.size(), "problema", "problemas")
+  if (imp->TotalDeProblemas() > 0) {
+    ListarProblemas(imp->Problemas, Err, imp->ProblemasAlem);
+    ListarNotas(entrada, imp->Notas, Err, imp->NotasAlem);
+    Err << "Importação cancelada (" << Plural(imp->TotalDeProblemas(), "problema", "problemas")
         << "); nenhuma tabela foi gravada.\n";
     return kProblemas;
   }
@@ -422,11 +422,11 @@ int Importar(const Argumentos& A, std::ostream& Out, std::ostream& Err) {
     opcoes.Substituir = A.Substituir || A.Escolha_.Completar;
     GravarTabelas(*A.P, ParaTabelas(*A.P, imp->Questoes), pasta, opcoes);
   } catch (const ErroJaExiste& e) {
-    ListarNotas(entrada, imp->Notas, Err);
+    ListarNotas(entrada, imp->Notas, Err, imp->NotasAlem);
     Err << e.what() << "\nImportação cancelada; nenhuma tabela foi gravada.\n";
     return kProblemas;
   }
-  ListarNotas(entrada, imp->Notas, Out);
+  ListarNotas(entrada, imp->Notas, Out, imp->NotasAlem);
   Out << CaminhoPerguntas(*A.P, pasta) << ", " << CaminhoAlternativas(*A.P, pasta) << ": "
       << Plural(imp->Questoes.size(), "questão importada", "questões importadas") << " (Paradox "
       << A.Versao << ".x).\n";
@@ -442,15 +442,16 @@ int ConferirEntrada(const Argumentos& A, std::ostream& Out) {
     return kIlegivel;
   }
   LeituraTexto lidas = Ler(*A.P, FormatoDe(A, entrada), entrada, conteudo);
+  conteudo = std::string();
   std::vector<Questao> usaveis = lidas.Questoes;
   Importacao imp = PrepararImportacao(*A.P, entrada, std::move(lidas), A.Escolha_, nullptr);
-  ListarNotas(entrada, imp.Notas, Out);
-  ListarProblemas(imp.Problemas, Out);
+  ListarNotas(entrada, imp.Notas, Out, imp.NotasAlem);
+  ListarProblemas(imp.Problemas, Out, imp.ProblemasAlem);
   Out << "Questões que servem (" << usaveis.size()
       << "), cada uma com o número que --escolher usa:\n";
   ListarUsaveis(usaveis, Out);
-  if (!imp.Problemas.empty()) {
-    Out << Plural(imp.Problemas.size(), "problema encontrado.", "problemas encontrados.") << "\n";
+  if (imp.TotalDeProblemas() > 0) {
+    Out << Plural(imp.TotalDeProblemas(), "problema encontrado.", "problemas encontrados.") << "\n";
     return kProblemas;
   }
   Out << entrada << ": importar o aceitaria assim, com "

@@ -106,13 +106,16 @@ class LeitorGift {
   LeitorGift(const Perfil& P, const std::string& Arquivo) : perfil_(P), arquivo_(Arquivo) {}
 
   void Ler(std::string_view Texto) {
-    std::vector<std::string_view> linhas = Linhas(Texto);
+    PorLinha linhas(Texto);
     std::string bloco;
     int inicio = 0;
     bool perdida = false;  // a line of this question is not UTF-8
-    for (std::size_t i = 0; i <= linhas.size(); ++i) {
-      int numero = static_cast<int>(i) + 1;
-      std::string_view t = i < linhas.size() ? Aparar(linhas[i]) : std::string_view();
+    int numero = 0;
+    for (bool mais = true; mais;) {
+      std::string_view linha;
+      mais = linhas.Proxima(linha);
+      ++numero;
+      std::string_view t = mais ? Aparar(linha) : std::string_view();
       if (t.empty()) {
         if (inicio > 0 && !perdida) Questao(bloco, inicio);
         if (inicio > 0 || perdida) meta_ = {};
@@ -140,11 +143,11 @@ class LeitorGift {
 
  private:
   void Erro(int Linha, const std::string& Motivo) {
-    resultado_.Erros.push_back({arquivo_, Linha, "", Motivo});
+    resultado_.Erro({arquivo_, Linha, "", Motivo});
   }
 
   void Anotar(int Linha, std::string Texto, const char* Um, const char* Varios) {
-    resultado_.Notas.push_back({Linha, std::move(Texto), Um, Varios});
+    resultado_.Anotar({Linha, std::move(Texto), Um, Varios});
   }
 
   // A question Moodle reads but the bank cannot hold: left out, not refused.
@@ -272,7 +275,7 @@ class LeitorGift {
     anterior_ = q.Controle;
     q.NumAlternativas = meta.NumAlternativas;
     if (perfil_.SegundaSugestao) q.Sugestao1 = meta.Sugestao1;
-    resultado_.Questoes.push_back(std::move(q));
+    resultado_.Aceitar(std::move(q));
   }
 
   // The kind of a question that is not multiple choice, by Moodle's rules, or

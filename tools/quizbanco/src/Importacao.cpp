@@ -136,6 +136,8 @@ Importacao PrepararImportacao(const Perfil& P, const std::string& Arquivo, Leitu
                               const Escolha& E, const std::vector<Questao>* Atual) {
   Importacao r;
   r.Notas = std::move(Lidas.Notas);
+  r.NotasAlem = std::move(Lidas.NotasAlem);
+  r.ProblemasAlem = Lidas.ErrosAlem;
   std::stable_sort(r.Notas.begin(), r.Notas.end(),
                    [](const Nota& X, const Nota& Y) { return X.Linha < Y.Linha; });
   const bool recusadas = !Lidas.Erros.empty();  // the reader refused some questions
@@ -144,6 +146,15 @@ Importacao PrepararImportacao(const Perfil& P, const std::string& Arquivo, Leitu
   auto problema = [&](std::string Texto) {
     problemas.push_back({Arquivo, 0, "", std::move(Texto)});
   };
+
+  if (Lidas.QuestoesAlem > 0) {
+    problema("o arquivo traz mais de " + std::to_string(usaveis.size()) +
+             " questões que servem, mais do que um banco de questões; confira se é o arquivo "
+             "certo, ou divida-o em arquivos menores");
+    Por(problemas);
+    r.Problemas = std::move(problemas);
+    return r;
+  }
 
   std::vector<Questao> escolhidas;
   bool opcoesCertas = true;
@@ -238,7 +249,7 @@ Importacao PrepararImportacao(const Perfil& P, const std::string& Arquivo, Leitu
   return r;
 }
 
-void ListarProblemas(const std::vector<Problema>& Problemas, std::ostream& Out) {
+void ListarProblemas(const std::vector<Problema>& Problemas, std::ostream& Out, std::size_t Alem) {
   std::map<std::string, std::size_t> vistos;
   std::vector<std::pair<const Problema*, std::size_t>> cortados;  // first of a kind, rest
   std::map<std::string, std::size_t> indice;
@@ -257,22 +268,46 @@ void ListarProblemas(const std::vector<Problema>& Problemas, std::ostream& Out) 
     Out << "… e mais " << Plural(resto, "problema", "problemas")
         << " como este: " << primeiro->Descricao() << "\n";
   }
+  if (Alem > 0) {
+    Out << "… e mais " << Plural(Alem, "problema", "problemas") << " depois destes, só contados\n";
+  }
 }
 
-void ListarNotas(const std::string& Arquivo, const std::vector<Nota>& Notas, std::ostream& Out) {
-  std::map<std::string_view, std::size_t> vistas;
+void ListarNotas(const std::string& Arquivo, const std::vector<Nota>& Notas, std::ostream& Out,
+                 const std::vector<std::pair<Nota, std::size_t>>& Alem) {
+  auto linha = [&](const Nota& N) {
+    return Arquivo + ", linha " + std::to_string(N.Linha) + ": " + N.Texto;
+  };
+  std::map<std::string_view, std::size_t> listadas;
+  std::vector<std::pair<const Nota*, std::size_t>> cortadas;  // per kind: one of them, how many
+  auto cortar = [&](const Nota& N, std::size_t Quantas) {
+    auto it = std::find_if(cortadas.begin(), cortadas.end(),
+                           [&](const auto& C) { return std::string_view(C.first->Um) == N.Um; });
+    if (it == cortadas.end()) {
+      cortadas.push_back({&N, Quantas});
+    } else {
+      it->second += Quantas;
+    }
+  };
   for (const Nota& N : Notas) {
-    if (++vistas[N.Um] > kMaximoPorTipo) continue;
-    Out << Arquivo << ", linha " << N.Linha << ": " << N.Texto << "\n";
+    if (listadas[N.Um]++ < kMaximoPorTipo) {
+      Out << linha(N) << "\n";
+    } else {
+      cortar(N, 1);
+    }
   }
-  for (const auto& [tipo, n] : vistas) {
-    if (n <= kMaximoPorTipo) continue;
-    const Nota& um = *std::find_if(Notas.begin(), Notas.end(),
-                                   [&](const Nota& N) { return std::string_view(N.Um) == tipo; });
-    Out << "… e mais " << Plural(n - kMaximoPorTipo, "nota", "notas") << " como esta: " << Arquivo
-        << ", linha " << um.Linha << ": " << um.Texto << "\n";
+  for (const auto& [N, quantas] : Alem) {
+    std::size_t resto = quantas;
+    if (listadas[N.Um] < kMaximoPorTipo) {
+      Out << linha(N) << "\n";
+      ++listadas[N.Um];
+      --resto;
+    }
+    if (resto > 0) cortar(N, resto);
   }
-  if (std::string r = ResumoDasNotas(Notas); !r.empty()) Out << r << "\n";
+  for (const auto& [N, n] : cortadas)
+    Out << "… e mais " << Plural(n, "nota", "notas") << " como esta: " << linha(*N) << "\n";
+  if (std::string r = ResumoDasNotas(Notas, Alem); !r.empty()) Out << r << "\n";
 }
 
 void ListarUsaveis(const std::vector<Questao>& Questoes, std::ostream& Out) {

@@ -173,7 +173,7 @@ class LeitorXml {
 
  private:
   void Anotar(int Linha, std::string Texto, const char* Um, const char* Varios) {
-    resultado_.Notas.push_back({Linha, std::move(Texto), Um, Varios});
+    resultado_.Anotar({Linha, std::move(Texto), Um, Varios});
   }
 
   void Ignorar(int Linha, const std::string& Motivo) {
@@ -328,9 +328,9 @@ class LeitorXml {
       } else if (auto n = Inteiro(v)) {
         q.NumAlternativas = *n;
       } else {
-        resultado_.Erros.push_back({arquivo_, LinhaDe(c), "",
-                                    "NumAlternativas deve ser um número inteiro de -32767 a "
-                                    "32767"});
+        resultado_.Erro({arquivo_, LinhaDe(c), "",
+                         "NumAlternativas deve ser um número inteiro de -32767 a "
+                         "32767"});
       }
     }
 
@@ -342,7 +342,7 @@ class LeitorXml {
       Anotar(linha, "o nome \"" + nome + "\" ficou de fora", "nome de questão", "nomes de questão");
     q.Controle = numero ? *numero : anterior_ + 1;
     anterior_ = q.Controle;
-    resultado_.Questoes.push_back(std::move(q));
+    resultado_.Aceitar(std::move(q));
   }
 
   const Perfil& perfil_;

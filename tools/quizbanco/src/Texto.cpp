@@ -24,6 +24,25 @@ std::vector<std::string_view> Linhas(std::string_view Texto) {
   return saida;
 }
 
+PorLinha::PorLinha(std::string_view Texto) : resto_(Texto), fim_(Texto.empty()) {
+  if (resto_.starts_with("\xEF\xBB\xBF")) resto_.remove_prefix(3);
+  fim_ = resto_.empty();
+}
+
+bool PorLinha::Proxima(std::string_view& Linha) {
+  if (fim_) return false;
+  std::size_t fim = resto_.find_first_of("\r\n");
+  Linha = resto_.substr(0, fim);
+  if (fim == std::string_view::npos) {
+    fim_ = true;
+    return true;
+  }
+  std::size_t depois = resto_.substr(fim).starts_with("\r\n") ? 2 : 1;
+  resto_.remove_prefix(fim + depois);
+  fim_ = resto_.empty();
+  return true;
+}
+
 std::string Plural(std::size_t N, const char* Um, const char* Varios) {
   return std::to_string(N) + " " + (N == 1 ? Um : Varios);
 }
@@ -59,17 +78,50 @@ std::string UmEntre(const std::vector<std::string>& Itens) {
 
 }  // namespace texto
 
-std::string ResumoDasNotas(const std::vector<Nota>& Notas) {
+void LeituraTexto::Aceitar(Questao Q) {
+  if (Questoes.size() < kQuestoesGuardadas) {
+    Questoes.push_back(std::move(Q));
+  } else {
+    ++QuestoesAlem;
+  }
+}
+
+void LeituraTexto::Erro(Problema X) {
+  if (Erros.size() < kGuardados) {
+    Erros.push_back(std::move(X));
+  } else {
+    ++ErrosAlem;
+  }
+}
+
+void LeituraTexto::Anotar(Nota N) {
+  if (Notas.size() < kGuardados) {
+    Notas.push_back(std::move(N));
+    return;
+  }
+  for (auto& [primeira, n] : NotasAlem) {
+    if (std::string_view(primeira.Um) == N.Um) {
+      ++n;
+      return;
+    }
+  }
+  NotasAlem.push_back({std::move(N), 1});
+}
+
+std::string ResumoDasNotas(const std::vector<Nota>& Notas,
+                           const std::vector<std::pair<Nota, std::size_t>>& Alem) {
   std::vector<std::pair<const Nota*, std::size_t>> tipos;
-  for (const Nota& N : Notas) {
+  auto contar = [&](const Nota& N, std::size_t Quantas) {
     auto it = std::find_if(tipos.begin(), tipos.end(),
                            [&](const auto& T) { return std::string_view(T.first->Um) == N.Um; });
     if (it == tipos.end()) {
-      tipos.push_back({&N, 1});
+      tipos.push_back({&N, Quantas});
     } else {
-      ++it->second;
+      it->second += Quantas;
     }
-  }
+  };
+  for (const Nota& N : Notas) contar(N, 1);
+  for (const auto& [N, quantas] : Alem) contar(N, quantas);
   if (tipos.empty()) return "";
   std::vector<std::string> partes;
   for (const auto& [nota, n] : tipos) partes.push_back(texto::Plural(n, nota->Um, nota->Varios));

@@ -15,6 +15,18 @@ inline constexpr const char* kLetras[] = {"A", "B", "C", "D"};
 // "\r"); a UTF-8 byte-order mark at the start is dropped. Throws nothing.
 std::vector<std::string_view> Linhas(std::string_view Texto);
 
+// The same lines one at a time, without a list of them all.
+class PorLinha {
+ public:
+  explicit PorLinha(std::string_view Texto);
+  // The next line; false after the last.
+  bool Proxima(std::string_view& Linha);
+
+ private:
+  std::string_view resto_;
+  bool fim_;
+};
+
 // S without its leading and trailing spaces, tabs and line ends.
 std::string_view Aparar(std::string_view S);
 

@@ -339,6 +339,57 @@ TEST(ListingTest, RefusedImportPrintsTheNotesToo) {
   EXPECT_FALSE(fs::exists(pasta / "banco"));
 }
 
+// A file of thousands of faults keeps only the first ones in memory and
+// counts the rest, and says so.
+TEST(InputLimitTest, KeepsTheFirstProblemsAndNotesAndCountsTheRest) {
+  Pasta pasta;
+  std::string ruim, outras;
+  for (int i = 0; i < 1030; ++i) ruim += "\xff\n";
+  for (int i = 0; i < 1030; ++i) outras += "P {T}\n\n";
+  GravarArquivo(pasta / "ruim.gift", ruim);
+  GravarArquivo(pasta / "outras.gift", outras);
+
+  Resultado r = Rodar({"importar", "--perfil", "orlisk", pasta / "ruim.gift", pasta / "banco"});
+  EXPECT_EQ(r.Status, 1);
+  std::string esperado;
+  for (int i = 1; i <= 20; ++i)
+    esperado +=
+        (pasta / "ruim.gift") + ", linha " + std::to_string(i) + ": o texto não é UTF-8 válido\n";
+  esperado += "… e mais 980 problemas como este: " + (pasta / "ruim.gift") +
+              ", linha 21: o texto não é UTF-8 válido\n"
+              "… e mais 30 problemas depois destes, só contados\n"
+              "Importação cancelada (1030 problemas); nenhuma tabela foi gravada.\n";
+  EXPECT_EQ(r.Erros, esperado);
+
+  r = Rodar({"importar", "--perfil", "orlisk", pasta / "outras.gift", pasta / "banco"});
+  EXPECT_EQ(r.Status, 1);
+  const std::string arq = pasta / "outras.gift";
+  const std::string fora =
+      ": a questão de verdadeiro ou falso ficou de fora: o banco só guarda questões de múltipla "
+      "escolha com 4 alternativas e uma certa\n";
+  esperado = arq +
+             ": o Orlisk precisa de 20 questões, numeradas de 1 a 20; o arquivo não traz "
+             "nenhuma que sirva.\n";
+  for (int i = 0; i < 20; ++i) esperado += arq + ", linha " + std::to_string(1 + 2 * i) + fora;
+  esperado += "… e mais 1010 notas como esta: " + arq + ", linha 41" + fora +
+              "Ficaram de fora: 1030 questões de outro tipo.\n"
+              "Importação cancelada (1 problema); nenhuma tabela foi gravada.\n";
+  EXPECT_EQ(r.Erros, esperado);
+  EXPECT_FALSE(fs::exists(pasta / "banco"));
+}
+
+TEST(InputLimitTest, RefusesMoreQuestionsThanAnyBank) {
+  Pasta pasta;
+  GravarArquivo(pasta / "muitas.gift", GiftSemNomes(10001));
+  Resultado r = Rodar({"conferir", "--perfil", "orlisk", pasta / "muitas.gift"});
+  EXPECT_EQ(r.Status, 1);
+  EXPECT_TRUE(r.Saida.starts_with(
+      (pasta / "muitas.gift") +
+      ": o arquivo traz mais de 10000 questões que servem, mais do que um banco de questões; "
+      "confira se é o arquivo certo, ou divida-o em arquivos menores\n"))
+      << r.Saida.substr(0, 300);
+}
+
 // Nothing near the limit is a bank: a huge file (sparse here, so it costs no
 // disk) and an endless device are refused with a sentence, not read whole.
 TEST(InputLimitTest, RefusesInputsNoBankReaches) {

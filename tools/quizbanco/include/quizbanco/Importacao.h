@@ -31,9 +31,14 @@ struct Escolha {
 
 // What goes into the bank, and why not when it cannot.
 struct Importacao {
-  std::vector<Questao> Questoes;    // by question number; empty when refused
-  std::vector<Problema> Problemas;  // the size rule first, then by line
-  std::vector<Nota> Notas;          // by line
+  std::vector<Questao> Questoes;                        // by question number; empty when refused
+  std::vector<Problema> Problemas;                      // the size rule first, then by line
+  std::vector<Nota> Notas;                              // by line
+  std::size_t ProblemasAlem = 0;                        // found beyond those kept in Problemas
+  std::vector<std::pair<Nota, std::size_t>> NotasAlem;  // as in LeituraTexto
+
+  // Every problem found, those kept and those only counted.
+  std::size_t TotalDeProblemas() const { return Problemas.size() + ProblemasAlem; }
 };
 
 // The questions of Lidas as a bank of the profile: those Escolha picks, at
@@ -46,13 +51,16 @@ Importacao PrepararImportacao(const Perfil& P, const std::string& Arquivo, Leitu
                               const Escolha& E, const std::vector<Questao>* Atual);
 
 // The problems one per line, at most a few of each kind, each kind cut short
-// with a line that counts the rest. Throws nothing but the stream's errors.
-void ListarProblemas(const std::vector<Problema>& Problemas, std::ostream& Out);
+// with a line that counts the rest; Alem more were only counted. Throws
+// nothing but the stream's errors.
+void ListarProblemas(const std::vector<Problema>& Problemas, std::ostream& Out,
+                     std::size_t Alem = 0);
 
 // The notes "Arquivo, linha N: ..." one per line, at most a few of each kind
 // (the summary line counts them all), then the summary. Throws nothing but
 // the stream's errors.
-void ListarNotas(const std::string& Arquivo, const std::vector<Nota>& Notas, std::ostream& Out);
+void ListarNotas(const std::string& Arquivo, const std::vector<Nota>& Notas, std::ostream& Out,
+                 const std::vector<std::pair<Nota, std::size_t>>& Alem = {});
 
 // The usable questions of a file, numbered as --escolher takes them, each
 // with its line and the start of its text. Throws nothing but the stream's

@@ -25,10 +25,24 @@ struct Nota {
 
 // What a reader made of a file: the questions it accepted, every problem that
 // makes the file unusable as it stands (each at its line), and the notes.
+// Beyond the first kGuardados problems, kGuardados notes and
+// kQuestoesGuardadas questions only their number is kept, so that a hostile
+// file cannot fill the memory.
 struct LeituraTexto {
+  static constexpr std::size_t kGuardados = 1000;
+  static constexpr std::size_t kQuestoesGuardadas = 10000;
+
   std::vector<Questao> Questoes;
   std::vector<Problema> Erros;
   std::vector<Nota> Notas;
+  std::size_t QuestoesAlem = 0;
+  std::size_t ErrosAlem = 0;
+  // Of each kind of note not kept: the first of them, and how many there are.
+  std::vector<std::pair<Nota, std::size_t>> NotasAlem;
+
+  void Aceitar(Questao Q);
+  void Erro(Problema X);
+  void Anotar(Nota N);
 };
 
 // What a writer made of a bank: the text, and every question that the format
@@ -43,6 +57,7 @@ struct EscritaTexto {
 // "Ficaram de fora: 2 comentários de resposta, 1 nome de questão." for the
 // notes, counted by kind in the order of their first appearance; "" when
 // there are none. Throws nothing.
-std::string ResumoDasNotas(const std::vector<Nota>& Notas);
+std::string ResumoDasNotas(const std::vector<Nota>& Notas,
+                           const std::vector<std::pair<Nota, std::size_t>>& Alem = {});
 
 }  // namespace quizbanco
