@@ -349,7 +349,7 @@ ctest --test-dir "$build_dir" --output-on-failure --parallel "$(jobs)" --repeat 
 # is compared with the Linux pxdump of the plain build.
 echo "== Windows programs and installer under Wine on Xvfb"
 (cd "$project_root" && cmake --preset release >/dev/null && cmake --build --preset release \
-   --target pxdump --parallel "$(jobs)" >/dev/null)
+   --target pxdump quizbanco --parallel "$(jobs)" >/dev/null)
 bash "$project_root/tests/windows/wine_e2e.sh" "$build_dir" \
   "$project_root/build/release/tools/pxdump/pxdump" || status=1
 exit $status

@@ -5,7 +5,8 @@
 #     keyboard to the report and finished, in a bank folder whose path has
 #     non-ASCII letters (C:\Questionários\...), bank files unchanged;
 #   - Orlisk without its question table: one error box, exit status 1;
-#   - quizbanco.exe importar into a new folder whose name has accents;
+#   - quizbanco.exe importar into a new folder whose name has accents, and
+#     its --help on a console (whole letters) and through a pipe (bytes);
 #   - the installer, silent, into a fresh prefix: the Start-menu shortcuts
 #     start the programs in their bank folders, the installed quizbanco.exe
 #     checks the installed banks, the uninstaller removes everything;
@@ -132,6 +133,29 @@ winepath_of() { echo "Z:${1//\//\\}"; }
 
 check "quizbanco.exe importar into a new folder C:\\Documentos\\Conceição" \
   import_into_new_accented_folder "$prefix"
+
+# console_help PREFIX: quizbanco.exe --help on a terminal, which Wine makes
+# the program's console: the accented letters arrive whole (a character
+# written byte by byte comes out as U+FFFD).
+console_help() {
+  local text
+  text=$(WINEPREFIX=$1 timeout 300 script -qec "$(printf '%q ' "$wine_run" "$build/quizbanco.exe" --help)" \
+           /dev/null </dev/null | sed 's/\x1b\[[0-9;?]*[a-zA-Z]//g' | tr -d ' \r\n')
+  for word in '[opções]' 'questões' 'Saída0:bancocorreto'; do
+    grep -qF -- "$word" <<<"$text" || { echo "missing: $word"; echo "${text:0:400}"; return 1; }
+  done
+  if grep -q $'\xEF\xBF\xBD' <<<"$text"; then echo "replacement characters: ${text:0:400}"; return 1; fi
+}
+
+# piped_help PREFIX LINUX_QUIZBANCO: through a pipe the bytes are the Linux
+# tool's, UTF-8 unchanged, without a "\r" before each line end.
+piped_help() {
+  cmp <("$2" --help) <(WINEPREFIX=$1 "$wine_run" "$build/quizbanco.exe" --help)
+}
+
+check "quizbanco.exe --help on a console shows whole letters" console_help "$prefix"
+check "quizbanco.exe --help through a pipe is the Linux tool's bytes" \
+  piped_help "$prefix" "$(dirname "$linux_pxdump")/../quizbanco/quizbanco"
 
 # ---------------------------------------------------------------------------
 installed="$work/instalacao"

@@ -71,4 +71,35 @@ INSTANTIATE_TEST_SUITE_P(
                     NamedFolder{"CapitalAccents", {"ÁÉÍÓÚ ÂÊÔ ÃÕ Ç"}}),
     [](const testing::TestParamInfo<NamedFolder>& I) { return std::string(I.param.Name); });
 
+// A console writer sends the prefix and keeps the rest for the next write:
+// whole characters go out, and a letter split between two writes is never
+// sent in halves.
+struct Split {
+  const char* Name;
+  std::string Bytes;
+  std::size_t Whole;
+};
+
+void PrintTo(const Split& S, std::ostream* Os) { *Os << S.Name; }
+
+class CompleteUtf8PrefixTest : public testing::TestWithParam<Split> {};
+
+TEST_P(CompleteUtf8PrefixTest, KeepsOnlyAnIncompleteLastCharacter) {
+  EXPECT_EQ(paradox::CompleteUtf8Prefix(GetParam().Bytes), GetParam().Whole);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, CompleteUtf8PrefixTest,
+    testing::Values(Split{"Empty", "", 0}, Split{"Ascii", "opcoes\n", 7},
+                    Split{"WholeTwoByte", "questões", 9},
+                    Split{"TwoByteFirstHalf", "quest\xC3", 5},
+                    Split{"WholeThreeByte", "50\xE2\x82\xAC", 5},
+                    Split{"ThreeByteOneMissing", "50\xE2\x82", 2},
+                    Split{"ThreeByteTwoMissing", "50\xE2", 2},
+                    Split{"WholeFourByte", "\xF0\x9F\x98\x80", 4},
+                    Split{"FourByteOneMissing", "a\xF0\x9F\x98", 1},
+                    Split{"LoneContinuationIsPassedOn", "a\x80", 2},
+                    Split{"LeadByteAfterWholeText", "Ação\xC3", 6}),
+    [](const testing::TestParamInfo<Split>& I) { return std::string(I.param.Name); });
+
 }  // namespace

@@ -3,6 +3,7 @@
 // and program arguments as UTF-8 text, the same on every system.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -25,9 +26,16 @@ std::string Utf8Of(const std::filesystem::path& Path);
 // from the wide-character command line, since argv is in the ANSI code page.
 std::vector<std::string> Utf8Arguments(int Argc, char** Argv);
 
-// Makes the standard output and error streams carry bytes unchanged: on
-// Windows they are switched to binary mode (no "\r" before each "\n") and a
-// console shows UTF-8. Does nothing elsewhere.
+// Makes std::cout and std::cerr show UTF-8 text whole. On Windows a stream
+// that is a console gets whole characters through WriteConsoleW, whatever the
+// console's code page; one that is a file or a pipe is switched to binary
+// mode and gets the UTF-8 bytes unchanged (no "\r" before each "\n").
+// Does nothing elsewhere.
 void UseUtf8Console();
+
+// The length of the longest prefix of Utf8 that does not end inside a
+// character: everything but an incomplete sequence at the very end, which a
+// console writer keeps until the rest of it arrives.
+std::size_t CompleteUtf8Prefix(std::string_view Utf8);
 
 }  // namespace paradox
