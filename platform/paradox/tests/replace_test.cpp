@@ -243,6 +243,27 @@ TEST(ReplaceTest, TheNewTableTakesTheOldOnesPermissions) {
 #endif
 }
 
+// An installed bank may be read-only (on Windows, the read-only attribute):
+// it is replaced all the same, and no old table is left behind.
+TEST(ReplaceTest, AReadOnlyOldPairIsReplacedWithNothingLeftBehind) {
+  testsupport::ScratchFolder folder("replace");
+  for (const std::string& t : kPair) {
+    folder.Write(t, "velho");
+    fs::permissions(folder.Path() / t, fs::perms::owner_write | fs::perms::group_write |
+                                           fs::perms::others_write,
+                    fs::perm_options::remove);
+  }
+  paradox::ReplaceTables(folder.Path(), {{kPair[0], "novo 1"}, {kPair[1], "novo 2"}});
+  EXPECT_EQ(ReaderView(folder.Path()), Pair("novo"));
+  EXPECT_EQ(folder.Names(), kPair);
+  // A leftover old table that is read-only is removed too.
+  folder.Write(".Banco2.db.antigo", "velho");
+  fs::permissions(folder.Path() / ".Banco2.db.antigo", fs::perms::owner_write,
+                  fs::perm_options::remove);
+  EXPECT_EQ(paradox::RecoverReplacement(folder.Path(), kPair), Recovered::CleanedUp);
+  EXPECT_EQ(folder.Names(), kPair);
+}
+
 #ifndef _WIN32
 mode_t ModeOf(const std::string& Path) {
   struct stat s {};
