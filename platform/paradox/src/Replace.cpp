@@ -481,11 +481,16 @@ Recovered RecoverReplacement(const fs::path& FolderGiven, const std::vector<std:
       outcome = Recovered::RolledBack;
     }
   }
-  // New tables of a replacement that never reached its marker.
+  // New tables of a replacement that never reached its marker (and the
+  // partial files the older code wrote them through).
   for (const Names& n : names) {
-    if (!Leftover(n.New)) continue;
-    Must(Remove(n.New), n.Table, "cannot remove an unfinished new table");
-    if (outcome == Recovered::Nothing) outcome = Recovered::CleanedUp;
+    fs::path partial = n.New;
+    partial += ".part";
+    for (const fs::path& file : {n.New, partial}) {
+      if (!Leftover(file)) continue;
+      Must(Remove(file), n.Table, "cannot remove an unfinished new table");
+      if (outcome == Recovered::Nothing) outcome = Recovered::CleanedUp;
+    }
   }
   if (marker.Present) {
     const fs::path file = folder / FilePath(std::string(kReplacementMarker));
