@@ -32,21 +32,7 @@ constexpr std::string_view kMarkerFirstLine = "troca de tabelas";
 constexpr std::string_view kMarkerLastLine = "fim";
 
 WriteFault KindOf(const std::error_code& Ec) {
-#ifdef _WIN32
-  if (Ec.category() == std::system_category()) {
-    switch (Ec.value()) {
-      case ERROR_DISK_FULL:
-      case ERROR_HANDLE_DISK_FULL:
-        return WriteFault::NoSpace;
-      case ERROR_ACCESS_DENIED:
-        return WriteFault::NoPermission;
-      case ERROR_WRITE_PROTECT:
-        return WriteFault::ReadOnlyFileSystem;
-      default:
-        break;
-    }
-  }
-#else
+#ifndef _WIN32
   if (Ec.value() == EDQUOT && Ec.category() == std::generic_category()) return WriteFault::NoSpace;
 #endif
   if (Ec == std::errc::no_space_on_device) return WriteFault::NoSpace;
@@ -62,7 +48,28 @@ WriteFault KindOf(const std::error_code& Ec) {
 
 std::error_code LastError() {
 #ifdef _WIN32
-  return {static_cast<int>(GetLastError()), std::system_category()};
+  // The causes callers tell apart, as the portable conditions; the rest as
+  // the system's own codes.
+  const DWORD code = GetLastError();
+  switch (code) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+      return std::make_error_code(std::errc::no_such_file_or_directory);
+    case ERROR_ACCESS_DENIED:
+      return std::make_error_code(std::errc::permission_denied);
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS:
+      return std::make_error_code(std::errc::file_exists);
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      return std::make_error_code(std::errc::no_space_on_device);
+    case ERROR_WRITE_PROTECT:
+      return std::make_error_code(std::errc::read_only_file_system);
+    case ERROR_FILENAME_EXCED_RANGE:
+      return std::make_error_code(std::errc::filename_too_long);
+    default:
+      return {static_cast<int>(code), std::system_category()};
+  }
 #else
   return {errno, std::generic_category()};
 #endif
@@ -201,11 +208,13 @@ std::error_code Move(const fs::path& From, const fs::path& To) {
 // Removes File; a file that is not there is no failure.
 std::error_code Remove(const fs::path& File) {
 #ifdef _WIN32
-  if (GetFileAttributesW(File.c_str()) == INVALID_FILE_ATTRIBUTES) return {};
+  const DWORD attributes = GetFileAttributesW(File.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return {};
+  if (attributes & FILE_ATTRIBUTE_DIRECTORY) return std::make_error_code(std::errc::is_a_directory);
   if (std::error_code ec = ClearReadOnly(File)) return ec;
   if (!DeleteFileW(File.c_str())) {
     const std::error_code ec = LastError();
-    if (ec.value() == ERROR_FILE_NOT_FOUND) return {};
+    if (ec == std::errc::no_such_file_or_directory) return {};
     return ec;
   }
   return {};
