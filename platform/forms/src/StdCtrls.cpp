@@ -3,6 +3,7 @@
 #include "vcl/StdCtrls.h"
 
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -17,6 +18,7 @@
 #include <cmath>
 #include <mutex>
 #include <stdexcept>
+#include <vector>
 
 #include "Accessible.h"
 #include "vcl/SysUtils.h"
@@ -217,6 +219,37 @@ class TRadioWidget : public QRadioButton {
   }
 
   bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+
+  // An arrow key moves the focus to the group's next option (Down, Right)
+  // or the one before (Up, Left), round from the last to the first, and
+  // ticks it, as a native option group does. (Qt's own moves by position,
+  // only along the key's direction, and ticks only when the option left was
+  // ticked.)
+  void keyPressEvent(QKeyEvent* event) override {
+    const int key = event->key();
+    const bool forward = key == Qt::Key_Down || key == Qt::Key_Right;
+    const bool backward = key == Qt::Key_Up || key == Qt::Key_Left;
+    if ((!forward && !backward) || event->modifiers() != Qt::NoModifier ||
+        parentWidget() == nullptr) {
+      QRadioButton::keyPressEvent(event);
+      return;
+    }
+    std::vector<TRadioWidget*> group;
+    for (QObject* child : parentWidget()->children()) {
+      auto* option = dynamic_cast<TRadioWidget*>(child);
+      if (option != nullptr && (option == this || (option->isVisible() && option->isEnabled()))) {
+        group.push_back(option);
+      }
+    }
+    const auto here = std::find(group.begin(), group.end(), this) - group.begin();
+    const auto count = static_cast<std::ptrdiff_t>(group.size());
+    TRadioWidget* reached =
+        group[static_cast<std::size_t>((here + (forward ? 1 : count - 1)) % count)];
+    event->accept();
+    if (reached == this) return;
+    reached->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    if (!reached->isChecked()) reached->click();
+  }
 
   void paintEvent(QPaintEvent* event) override {
     if (!Wraps(size())) {

@@ -44,6 +44,47 @@ class TControlsTest : public QObject {
     QVERIFY(static_cast<QRadioButton*>(form.RB2->Widget())->autoExclusive());
   }
 
+  void arrowKeysTickTheOptionTheyReach_data() {
+    QTest::addColumn<int>("start");       // the option that has the focus, none ticked
+    QTest::addColumn<QString>("keys");    // U, D, L, R: the arrow keys
+    QTest::addColumn<int>("ticked");      // the option ticked and focused after them
+    QTest::newRow("down from the first") << 1 << "D" << 2;
+    QTest::newRow("right from the first") << 1 << "R" << 2;
+    QTest::newRow("down twice") << 1 << "DD" << 3;
+    QTest::newRow("up from the last") << 3 << "U" << 2;
+    QTest::newRow("left from the second") << 2 << "L" << 1;
+    QTest::newRow("down then up") << 1 << "DU" << 1;
+    QTest::newRow("down past the last wraps") << 3 << "D" << 1;
+  }
+
+  // Moving with the arrow keys ticks the option reached, even when none was
+  // ticked before; its click event runs, as a click's would.
+  void arrowKeysTickTheOptionTheyReach() {
+    QFETCH(int, start);
+    QFETCH(QString, keys);
+    QFETCH(int, ticked);
+    TFTeste& form = *form_;
+    vcl::TRadioButton* options[] = {form.RB1, form.RB2, form.RB3};
+    for (vcl::TRadioButton* option : options) option->SetChecked(false);
+    int clicks = 0;
+    for (vcl::TRadioButton* option : options) {
+      QObject::connect(static_cast<QRadioButton*>(option->Widget()), &QRadioButton::clicked,
+                       [&clicks] { ++clicks; });
+    }
+    options[start - 1]->Widget()->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), options[start - 1]->Widget());
+    for (QChar key : keys) {
+      const Qt::Key arrow = key == 'U'   ? Qt::Key_Up
+                            : key == 'D' ? Qt::Key_Down
+                            : key == 'L' ? Qt::Key_Left
+                                         : Qt::Key_Right;
+      QTest::keyClick(QApplication::focusWidget(), arrow);
+    }
+    QCOMPARE(QApplication::focusWidget(), options[ticked - 1]->Widget());
+    for (int i = 0; i < 3; ++i) QCOMPARE(options[i]->Checked(), i == ticked - 1);
+    QCOMPARE(clicks, static_cast<int>(keys.size()));
+  }
+
   void optionButtonsOfAnotherParentAreNotInTheGroup() {
     const std::string layout =
         teste::LayoutWith("    object Memo1: TMemo",
