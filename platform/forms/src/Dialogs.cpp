@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 
@@ -27,19 +28,39 @@ void ShowBox(TDialogWatcher::TRecord::TKind Kind, const std::string& Text) {
   if (QCoreApplication::instance() == nullptr) Application->Initialize();
   const std::string title = Application->Title();
   const bool error = Kind == TDialogWatcher::TRecord::TKind::Error;
-  QMessageBox box(error ? QMessageBox::Critical : QMessageBox::NoIcon,
-                  QString::fromStdString(title), QString::fromStdString(Text), QMessageBox::Ok,
-                  QApplication::activeWindow());
-  box.setTextFormat(Qt::PlainText);
-  box.setWindowModality(Qt::ApplicationModal);
-  if (TDialogWatcher* watcher = g_watcher) {
-    // Fires inside the box's own modal loop, once it is open.
-    QTimer::singleShot(0, &box, [&box, watcher, Kind, Text, title] {
-      watcher->Record({Kind, Text, title});
-      box.button(QMessageBox::Ok)->click();
-    });
+  // The owner: the active window, else the main window while it is shown
+  // (with no window manager nothing may be active), with the control that
+  // has its focus.
+  QPointer<QWidget> owner = QApplication::activeWindow();
+  if (owner == nullptr && Application->MainForm() != nullptr &&
+      Application->MainForm()->Visible()) {
+    owner = Application->MainForm()->Widget();
   }
-  box.exec();
+  QPointer<QWidget> focused = owner != nullptr ? owner->focusWidget() : nullptr;
+  {
+    QMessageBox box(error ? QMessageBox::Critical : QMessageBox::NoIcon,
+                    QString::fromStdString(title), QString::fromStdString(Text),
+                    QMessageBox::Ok, owner);
+    box.setTextFormat(Qt::PlainText);
+    box.setWindowModality(Qt::ApplicationModal);
+    SetFrameHints(&box);
+    if (TDialogWatcher* watcher = g_watcher) {
+      // Fires inside the box's own modal loop, once it is open.
+      QTimer::singleShot(0, &box, [&box, watcher, Kind, Text, title] {
+        watcher->Record({Kind, Text, title});
+        box.button(QMessageBox::Ok)->click();
+      });
+    }
+    box.exec();
+  }
+  // The focus goes back where it was: where no window manager hands it on,
+  // the keys would reach no window after the box.
+  if (owner == nullptr || !owner->isVisible()) return;
+  owner->activateWindow();
+  if (focused != nullptr && focused->window() == owner && focused->isVisible() &&
+      focused->isEnabled()) {
+    focused->setFocus(Qt::OtherFocusReason);
+  }
 }
 
 }  // namespace internal

@@ -15,6 +15,7 @@
 #include <mutex>
 
 #include "Accessible.h"
+#include "Internal.h"
 #include "Look.h"
 #include "vcl/Buttons.h"
 #include "vcl/ExtCtrls.h"
@@ -54,6 +55,8 @@ class TFormWidget : public QWidget {
   }
 
   void showEvent(QShowEvent* event) override {
+    // Before the window is mapped, when the window manager reads the hints.
+    internal::SetFrameHints(this);
     QWidget::showEvent(event);
     if (!form_->shown_once_) form_->FirstShown();
   }

@@ -219,6 +219,37 @@ class TFormsTest : public QObject {
     QCOMPARE(watcher.Dialogs().size(), std::size_t{1});
   }
 
+  void boxGivesTheFocusBackToItsWindow_data() {
+    QTest::addColumn<bool>("error");
+    QTest::newRow("message") << false;
+    QTest::newRow("error") << true;
+  }
+
+  // Where nothing hands the focus on after a box (no window manager, the
+  // offscreen platform), the box gives it back to the control that had it:
+  // the keys work again at once.
+  void boxGivesTheFocusBackToItsWindow() {
+    QFETCH(bool, error);
+    TFTeste form(nullptr);
+    form.Show();
+    QVERIFY(QTest::qWaitForWindowActive(form.Widget()));
+    form.RB2->Widget()->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), form.RB2->Widget());
+    vcl::TDialogWatcher watcher;
+    form.AoProximo = [&] {
+      if (error) throw vcl::Exception("Falha");
+      vcl::ShowMessage("Aviso");
+    };
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_P, Qt::AltModifier);
+    QTRY_COMPARE_WITH_TIMEOUT(watcher.Dialogs().size(), std::size_t{1}, 60000);
+    QCOMPARE(watcher.Dialogs()[0].Kind, error ? TKind::Error : TKind::Message);
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), form.Widget(), 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), form.RB2->Widget(), 60000);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_P, Qt::AltModifier);
+    QTRY_COMPARE_WITH_TIMEOUT(watcher.Dialogs().size(), std::size_t{2}, 60000);
+    QCOMPARE(form.CliquesProximo, 2);
+  }
+
   void messageBoxTextAndKind() {
     vcl::TDialogWatcher outer;
     {

@@ -1,6 +1,7 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
-# Runs the frame test on a private Xvfb display with openbox; exits 77 (skip)
+# Runs the frame test on a private Xvfb display, first its focus check with
+# no window manager, then the whole test with openbox; exits 77 (skip)
 # when either is missing.
 set -eu
 test_program=$1
@@ -22,6 +23,9 @@ until [ -s "$display_file" ]; do
   sleep 0.05
 done
 export DISPLAY=":$(cat "$display_file")"
+# First with no window manager at all: nobody but the program hands the focus
+# back after a box.
+QT_QPA_PLATFORM=xcb "$test_program" focusComesBackAfterABox
 # Wait until the window manager has claimed the screen.
 wm_log=$(mktemp)
 trap 'kill $wm "$server" 2>/dev/null || true; rm -f "$display_file" "$wm_log"' EXIT
