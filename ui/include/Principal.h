@@ -44,8 +44,9 @@ class TFPrincipal : public vcl::TForm {
   void BtnAnteriorClick(vcl::TObject* Sender);
 
  public:
-  // Builds the window from its layout (in Orlisk this opens the question
-  // table; a failure throws), then holds ten empty quiz records.
+  // Builds the window from its layout (this opens the question table where
+  // the profile has it active in the layout; a failure throws), then holds
+  // ten empty quiz records.
   explicit TFPrincipal(vcl::TComponent* Owner);
   ~TFPrincipal() override;
 

@@ -20,7 +20,7 @@ struct Questao {
   std::string RespostaCorreta;
   std::string Sugestao;
   std::optional<int> NumAlternativas = 0;  // nullopt: the table holds it blank
-  std::string Sugestao1;                   // Kestrova only
+  std::string Sugestao1;                   // only with the second suggestion
   int Linha = 0;                           // line of the text file it came from, or 0
 
   bool operator==(const Questao&) const = default;
