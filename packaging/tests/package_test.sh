@@ -49,6 +49,11 @@ depends=$(field Depends)
 for lib in libc6 libstdc++6 libqt6widgets6 libqt6gui6 libqt6core6; do
   grep -q "$lib" <<<"$depends" || fail "Depends lacks $lib: $depends"
 done
+# The fonts for the scripts of the code pages the tables may use.
+recommends=$(field Recommends)
+for font in fonts-wine fonts-dejavu-core fonts-thai-tlwg fonts-noto-cjk; do
+  grep -qw -- "$font" <<<"$recommends" || fail "Recommends lacks $font: $recommends"
+done
 
 # The clean root: run as root, dpkg itself installs the package there (its
 # dependencies are the host's, so they are not looked for) and removes it at
