@@ -9,6 +9,8 @@
 #include <QPalette>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QVariant>
+#include <QWidget>
 #include <cstdlib>
 #include <map>
 #include <mutex>
@@ -118,19 +120,28 @@ bool BitmapFontIsExact() {
   return gui == nullptr || gui->devicePixelRatio() == 1.0;
 }
 
-QString FamilyOf(const std::string& Name) {
-  const QString family = QString::fromStdString(Name);
-  // The bitmap face has strikes for 96 pixels per inch only: scaled, its
-  // letters keep their size and stand apart. Elsewhere its scalable sibling
-  // takes its place, or the system's plain sans when that is missing.
-  if (family.compare(kBitmapFamily, Qt::CaseInsensitive) != 0 || BitmapFontIsExact()) {
-    return family;
-  }
+// The bitmap face's scalable sibling, or the system's plain sans when that
+// is missing.
+QString ScalableFamily() {
   if (QFontDatabase::families().contains(kScalableFamily, Qt::CaseInsensitive)) {
     return kScalableFamily;
   }
   return "Sans Serif";
 }
+
+QString FamilyOf(const std::string& Name) {
+  const QString family = QString::fromStdString(Name);
+  // The bitmap face has strikes for 96 pixels per inch only: scaled, its
+  // letters keep their size and stand apart. Elsewhere its scalable sibling
+  // takes its place.
+  if (family.compare(kBitmapFamily, Qt::CaseInsensitive) != 0 || BitmapFontIsExact()) {
+    return family;
+  }
+  return ScalableFamily();
+}
+
+// Set on a control while FitFaceToText has given it the scalable face.
+const char* const kScalableFaceProperty = "vclScalableFace";
 
 }  // namespace
 
@@ -157,6 +168,40 @@ QFont FontOf(const std::string& Name, int Height, const std::vector<std::string>
     }
   }
   return font;
+}
+
+bool BitmapFaceDraws(const QString& Text) {
+  for (const QChar c : Text) {
+    const char16_t code = c.unicode();
+    if (code < 0x80 || (code >= 0xA0 && code <= 0xFF)) continue;
+    switch (code) {
+      // The rest of Windows-1252, which it draws right.
+      case u'€': case u'‚': case u'„': case u'…': case u'†': case u'‡': case u'‰':
+      case u'Š': case u'‹': case u'Ž': case u'‘': case u'’': case u'“': case u'”':
+      case u'•': case u'–': case u'—': case u'™': case u'š': case u'›': case u'ž':
+        continue;
+      default:
+        return false;
+    }
+  }
+  return true;
+}
+
+void FitFaceToText(QWidget* Control, const QString& Text) {
+  const bool scalable = Control->property(kScalableFaceProperty).toBool();
+  if (BitmapFaceDraws(Text)) {
+    if (scalable) {
+      Control->setFont(QFont());
+      Control->setProperty(kScalableFaceProperty, false);
+    }
+    return;
+  }
+  if (scalable) return;
+  // Only the family is set: size and style still come from the window.
+  QFont face;
+  face.setFamilies({ScalableFamily()});
+  Control->setFont(face);
+  Control->setProperty(kScalableFaceProperty, true);
 }
 
 }  // namespace vcl::look

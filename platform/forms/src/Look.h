@@ -4,10 +4,13 @@
 
 #include <QColor>
 #include <QFont>
+#include <QString>
 #include <string>
 #include <vector>
 
 #include "vcl/Classes.h"
+
+class QWidget;
 
 namespace vcl::look {
 
@@ -30,5 +33,15 @@ QColor ColorOf(const std::string& Property, const TPropertyValue& Value);
 // size takes its place.
 QFont FontOf(const std::string& Name, int Height, const std::vector<std::string>& Style,
              int DesignPixelsPerInch);
+
+// True when the bitmap face draws every character of the text as it should:
+// it was made for Windows-1252, and of that code page it draws ƒ, ˆ and ˜ as
+// bars and Œ, œ and Ÿ as other letters; any other script it draws wrong or
+// not at all.
+bool BitmapFaceDraws(const QString& Text);
+
+// Gives a control whose text the bitmap face cannot draw the scalable face,
+// its inherited font otherwise; the size and style stay the inherited ones.
+void FitFaceToText(QWidget* Control, const QString& Text);
 
 }  // namespace vcl::look

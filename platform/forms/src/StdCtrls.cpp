@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "Accessible.h"
+#include "Look.h"
 #include "vcl/SysUtils.h"
 
 namespace vcl {
@@ -298,6 +299,7 @@ TGroupBox::TGroupBox(TComponent* AOwner) : TControl(AOwner, new TGroupBoxWidget,
 
 void TGroupBox::CaptionChanged() {
   TControl::CaptionChanged();
+  look::FitFaceToText(Widget(), QString::fromStdString(Caption()));
   static_cast<QGroupBox*>(Widget())->setTitle(QString::fromStdString(Caption()));
 }
 
@@ -336,6 +338,7 @@ void TLabel::CaptionChanged() {
   const std::string shown = show_accel_char_ ? StripAccelChars(Caption()) : Caption();
   SetAccessibleText(shown);
   auto* label = static_cast<TLabelWidget*>(Widget());
+  look::FitFaceToText(label, QString::fromStdString(shown));
   label->setText(QString::fromStdString(shown));
   label->SetMarkedCaption(QString::fromStdString(Caption()), show_accel_char_);
   AdjustSize();
@@ -401,6 +404,7 @@ void TRadioButton::SetChecked(bool Value) {
 
 void TRadioButton::CaptionChanged() {
   auto* button = static_cast<QRadioButton*>(Widget());
+  look::FitFaceToText(button, QString::fromStdString(Caption()));
   if (show_accel_char_) {
     TControl::CaptionChanged();
     button->setText(QString::fromStdString(Caption()));
@@ -474,11 +478,13 @@ class TMemo::TMemoLines : public TStrings {
       cursor.insertText(text);
     }
     has_lines_ = true;
+    look::FitFaceToText(edit_, edit_->toPlainText());
   }
 
   void Clear() override {
     edit_->clear();
     has_lines_ = false;
+    look::FitFaceToText(edit_, QString());
   }
 
  private:

@@ -122,6 +122,49 @@ class TLookTest : public QObject {
     QCOMPARE(QApplication::font().pixelSize(), font.pixelSize());
   }
 
+  void textsTheBitmapFaceDrawsWrongUseTheScalableFace_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("bitmap");  // the bitmap face draws it right
+    QTest::newRow("portuguese") << "Ação, “aspas” – é" << true;
+    QTest::newRow("windows-1252 signs drawn right") << "€ Š ž ‰ • — ™" << true;
+    QTest::newRow("greek") << "Ερώτηση α" << false;
+    QTest::newRow("florin") << "ƒ" << false;
+    QTest::newRow("circumflex and tilde signs") << "ˆ˜" << false;
+    QTest::newRow("oe ligatures") << "Œuvre, œil" << false;
+    QTest::newRow("y with diaeresis") << "Ÿ" << false;
+    QTest::newRow("polish") << "Łódź" << false;
+    QTest::newRow("cyrillic") << "Вопрос" << false;
+    QTest::newRow("thai") << "นี้" << false;
+    QTest::newRow("hebrew") << "שלום" << false;
+  }
+
+  // Every control that shows a bank's text takes the scalable face, of the
+  // same size, for a text with a character the bitmap face draws wrong, and
+  // goes back to the window's face for the next text that it draws right.
+  void textsTheBitmapFaceDrawsWrongUseTheScalableFace() {
+    QFETCH(QString, text);
+    QFETCH(bool, bitmap);
+    TFTeste form(nullptr);
+    const std::string caption = text.toStdString();
+    const QString scalable = "Tahoma";
+    const QString expected = bitmap ? ExpectedFamily() : scalable;
+    const int pixels = qRound(11 * vcl::ScreenPixelsPerInch() / 96.0);
+    for (vcl::TControl* control :
+         std::initializer_list<vcl::TControl*>{form.Label1, form.RB1, form.GB1}) {
+      control->SetCaption(caption);
+      QCOMPARE(QFontInfo(control->Widget()->font()).family(), expected);
+      QCOMPARE(control->Widget()->font().pixelSize(), pixels);
+      control->SetCaption("Qual destes é um sistema operacional?");
+      QCOMPARE(QFontInfo(control->Widget()->font()).family(), ExpectedFamily());
+    }
+    form.Memo1->Lines().Clear();
+    form.Memo1->Lines().Add("Você deve:");
+    form.Memo1->Lines().Add(caption);
+    QCOMPARE(QFontInfo(form.Memo1->Widget()->font()).family(), expected);
+    form.Memo1->Lines().Clear();
+    QCOMPARE(QFontInfo(form.Memo1->Widget()->font()).family(), ExpectedFamily());
+  }
+
   void messageAndErrorBoxesUseTheSameFace() {
     TFTeste form(nullptr);
     form.Show();
