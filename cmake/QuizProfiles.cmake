@@ -160,12 +160,12 @@ endfunction()
 #   {"kestrova", "Kestrova", 40, "Kestrova1.db", "Kestrova2.db", true, 32},
 # (key, name, highest question number, question table, alternative table,
 # second suggestion, report list capacity).
-function(quiz_profiles_table var)
+function(quiz_profiles_table variavel)
   set(perfis ${ARGN})
   if(NOT perfis)
     set(perfis ${QUIZ_PERFIS})
   endif()
-  set(lines "")
+  set(linhas "")
   foreach(perfil IN LISTS perfis)
     quiz_load_profile(${perfil})
     if(PERFIL_SEGUNDA_SUGESTAO)
@@ -173,9 +173,9 @@ function(quiz_profiles_table var)
     else()
       set(segunda false)
     endif()
-    string(APPEND lines "    {\"${perfil}\", \"${PERFIL_NOME}\", ${PERFIL_MAIOR_QUESTAO}, "
+    string(APPEND linhas "    {\"${perfil}\", \"${PERFIL_NOME}\", ${PERFIL_MAIOR_QUESTAO}, "
            "\"${PERFIL_TABELA_PERGUNTAS}\", \"${PERFIL_TABELA_ALTERNATIVAS}\", ${segunda}, "
            "${PERFIL_CAPACIDADE_RELATORIO}},\n")
   endforeach()
-  set(${var} "${lines}" PARENT_SCOPE)
+  set(${variavel} "${linhas}" PARENT_SCOPE)
 endfunction()
