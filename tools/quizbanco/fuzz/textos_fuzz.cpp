@@ -1,27 +1,25 @@
 // SPDX-License-Identifier: MIT
-// libFuzzer target: the readers of the bank's text forms take any bytes
-// without crashing, and what they accept the writers write and read back.
+// libFuzzer target: the reader of every bank format takes any bytes without
+// crashing, and what one accepts every writer writes and its reader reads
+// back.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
-#include "quizbanco/Aiken.h"
-#include "quizbanco/Gift.h"
-#include "quizbanco/MoodleXml.h"
+#include "quizbanco/Formatos.h"
 #include "quizbanco/Perfil.h"
-#include "quizbanco/Tsv.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
   const std::string texto(reinterpret_cast<const char*>(Data), Size);
   const quizbanco::Perfil& p = *quizbanco::AchaPerfil("kestrova");
-  for (auto* ler : {&quizbanco::LerTsv, &quizbanco::LerGift, &quizbanco::LerAiken,
-                    &quizbanco::LerMoodleXml}) {
-    quizbanco::LeituraTexto l = ler(p, "f", texto);
+  for (const quizbanco::Formato& lido : quizbanco::Formatos()) {
+    quizbanco::LeituraTexto l = lido.Ler(p, "f", texto);
     if (l.Questoes.empty()) continue;
-    quizbanco::EscreverGift(p, l.Questoes);
-    quizbanco::EscreverMoodleXml(p, l.Questoes);
-    quizbanco::EscreverAiken(p, l.Questoes);
-    quizbanco::LerTsv(p, "f", quizbanco::EscreverTsv(p, l.Questoes));
+    for (const quizbanco::Formato& escrito : quizbanco::Formatos()) {
+      if (!escrito.Escrever) continue;
+      quizbanco::EscritaTexto e = escrito.Escrever(p, l.Questoes);
+      if (e.Erros.empty()) escrito.Ler(p, "f", e.Texto);
+    }
   }
   return 0;
 }

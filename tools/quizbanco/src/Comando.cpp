@@ -14,15 +14,12 @@
 #include "paradox/Error.h"
 #include "paradox/Replace.h"
 #include "paradox/System.h"
-#include "quizbanco/Aiken.h"
 #include "quizbanco/Arquivos.h"
 #include "quizbanco/Banco.h"
-#include "quizbanco/Gift.h"
+#include "quizbanco/Formatos.h"
 #include "quizbanco/Importacao.h"
 #include "quizbanco/Janela.h"
-#include "quizbanco/MoodleXml.h"
 #include "quizbanco/Perfil.h"
-#include "quizbanco/Tsv.h"
 
 namespace quizbanco {
 namespace {
@@ -86,14 +83,7 @@ const char kAjuda[] =
     "                        troca as questões 22 a 40 e mantém as de 1 a 21.\n"
     "\n"
     "  Formatos (sem --formato, vale a extensão do arquivo):\n"
-    "      tsv    texto separado por tabulações, como as planilhas gravam (UTF-8;\n"
-    "             qualquer extensão que não seja uma das abaixo)\n"
-    "      gift   formato GIFT do Moodle (.gift): só questões de múltipla escolha\n"
-    "             com 4 respostas e uma certa (as outras ficam de fora, listadas);\n"
-    "             HTML e Markdown viram texto simples\n"
-    "      aiken  formato Aiken (.aiken): pergunta, A) a D), ANSWER: letra\n"
-    "      xml    formato XML do Moodle (.xml): só questões multichoice com 4\n"
-    "             respostas e uma certa; as outras ficam de fora, listadas\n"
+    "%FORMATOS%"
     "\n"
     "  quizbanco --help\n"
     "      Mostra esta ajuda.\n"
@@ -130,15 +120,6 @@ std::string NomeDoComando(const std::string& Palavra) {
 // More than any bank's text: a file beyond it is not read.
 constexpr std::size_t kMaiorEntrada = std::size_t{64} << 20;
 
-const char* const kFormatos[] = {"tsv", "gift", "aiken", "xml"};
-
-std::string FormatosConhecidos() {
-  std::string s;
-  for (std::size_t i = 0; i < std::size(kFormatos); ++i)
-    s += (i == 0 ? "" : i + 1 == std::size(kFormatos) ? " ou " : ", ") + std::string(kFormatos[i]);
-  return s;
-}
-
 std::vector<std::string> ChavesDosPerfis() {
   std::vector<std::string> chaves;
   for (const Perfil& P : Perfis()) chaves.push_back(P.Chave);
@@ -152,6 +133,7 @@ std::string Ajuda() {
   for (const Perfil& P : Perfis())
     tamanhos.push_back("de 1 a " + std::to_string(P.MaiorQuestao) + " (" + P.Chave + ")");
   s.replace(s.find("%TAMANHOS%"), 10, texto::UmEntre(tamanhos));
+  s.replace(s.find("%FORMATOS%"), 10, AjudaDosFormatos());
   return s;
 }
 
@@ -173,8 +155,8 @@ Argumentos Analisar(const std::vector<std::string>& Args) {
       }
     } else if (s == "--formato") {
       const std::string& v = valor();
-      if (std::find(std::begin(kFormatos), std::end(kFormatos), v) == std::end(kFormatos))
-        throw ErroUso("formato desconhecido \"" + v + "\"; use " + FormatosConhecidos());
+      if (!AchaFormato(v))
+        throw ErroUso("formato desconhecido \"" + v + "\"; use " + NomesDosFormatos());
       a.Formato = v;
     } else if (s == "--versao") {
       const std::string& v = valor();
@@ -202,15 +184,8 @@ Argumentos Analisar(const std::vector<std::string>& Args) {
   return a;
 }
 
-std::string FormatoDe(const Argumentos& A, const std::string& Arquivo) {
-  if (A.Formato) return *A.Formato;
-  std::string ext = paradox::Utf8Of(paradox::FilePath(Arquivo).extension());
-  std::transform(ext.begin(), ext.end(), ext.begin(),
-                 [](unsigned char c) { return std::tolower(c); });
-  if (ext == ".gift") return "gift";
-  if (ext == ".aiken") return "aiken";
-  if (ext == ".xml") return "xml";
-  return "tsv";
+const Formato& FormatoDe(const Argumentos& A, const std::string& Arquivo) {
+  return A.Formato ? *AchaFormato(*A.Formato) : FormatoDoArquivo(Arquivo);
 }
 
 // The table paths of positional arguments [Primeiro, Primeiro + 1 or 2).
@@ -234,27 +209,25 @@ void Listar(const std::vector<Problema>& Problemas, std::ostream& Out) {
 
 using texto::Plural;
 
-std::string NomeDoFormato(const std::string& Formato) {
-  if (Formato == "gift") return "GIFT";
-  if (Formato == "aiken") return "Aiken";
-  if (Formato == "xml") return "XML do Moodle";
-  return "TSV";
-}
+std::string NomeDoFormato(const Formato& F) { return F.Titulo; }
 
-LeituraTexto Ler(const Perfil& P, const std::string& Formato, const std::string& Arquivo,
+LeituraTexto Ler(const Perfil& P, const Formato& F, const std::string& Arquivo,
                  const std::string& Texto) {
-  if (Formato == "gift") return LerGift(P, Arquivo, Texto);
-  if (Formato == "aiken") return LerAiken(P, Arquivo, Texto);
-  if (Formato == "xml") return LerMoodleXml(P, Arquivo, Texto);
-  return LerTsv(P, Arquivo, Texto);
+  return F.Ler(P, Arquivo, Texto);
 }
 
-EscritaTexto Escrever(const Perfil& P, const std::string& Formato,
-                      const std::vector<Questao>& Questoes) {
-  if (Formato == "gift") return EscreverGift(P, Questoes);
-  if (Formato == "aiken") return EscreverAiken(P, Questoes);
-  if (Formato == "xml") return EscreverMoodleXml(P, Questoes);
-  return {EscreverTsv(P, Questoes), {}, {}};
+// Writes with the format's writer; a format that is only read is a usage
+// error, named with the formats that write.
+EscritaTexto Escrever(const Perfil& P, const Formato& F, const std::vector<Questao>& Questoes) {
+  if (!F.Escrever) {
+    std::vector<std::string> gravam;
+    for (const Formato& G : Formatos()) {
+      if (G.Escrever) gravam.push_back(G.Nome);
+    }
+    throw ErroUso(std::string("o formato ") + F.Nome + " só é lido; exporte com --formato " +
+                  texto::Juntar(gravam, ", "));
+  }
+  return F.Escrever(P, Questoes);
 }
 
 // Reads and checks a bank; the problems are the program's refusals and then

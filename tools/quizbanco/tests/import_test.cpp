@@ -1,18 +1,23 @@
 // SPDX-License-Identifier: MIT
-// quizbanco export and import: round trips through both text forms, the
+// quizbanco export and import: round trips through every format, the
 // refusals of import, and that a refused or failed import leaves the tables
 // it would replace untouched.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <set>
+#include <sstream>
 
 #include "Auxiliares.h"
 #include "paradox/Reader.h"
 #include "paradox/System.h"
 #include "quizbanco/Arquivos.h"
+#include "quizbanco/Formatos.h"
 #include "quizbanco/Gift.h"
-#include "quizbanco/Tsv.h"
+#include "quizbanco/Planilha.h"
 #include "testsupport/Throws.h"
+#include "unicode/Utf8.h"
 
 namespace quizbanco::teste {
 namespace {
@@ -76,14 +81,49 @@ TEST_P(RoundTripTest, ExportThenImportGivesTheSameRows) {
   EXPECT_EQ(r.Saida, LerArquivo(arquivo));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Formas, RoundTripTest,
-    ::testing::Values(CasoIda{"kestrova", "tsv", 7}, CasoIda{"kestrova", "gift", 4},
-                      CasoIda{"orlisk", "tsv", 4}, CasoIda{"orlisk", "gift", 7},
-                      CasoIda{"kestrova", "xml", 7}, CasoIda{"orlisk", "xml", 4}),
-    [](const ::testing::TestParamInfo<CasoIda>& I) {
-      return std::string(I.param.Perfil) + "_" + I.param.Formato;
-    });
+// Every format that keeps the whole bank, for both profiles, each in one
+// Paradox version. (Aiken keeps less: see AikenBankComesBackByteForByte.)
+std::vector<CasoIda> CasosDeIda() {
+  std::vector<CasoIda> casos;
+  int versao = 7;
+  for (const Formato& F : Formatos()) {
+    if (!F.Escrever || !F.GuardaTudo) continue;
+    for (const Perfil& P : Perfis()) {
+      casos.push_back({P.Chave, F.Nome, versao});
+      versao = versao == 7 ? 4 : 7;
+    }
+  }
+  return casos;
+}
+
+INSTANTIATE_TEST_SUITE_P(Formas, RoundTripTest, ::testing::ValuesIn(CasosDeIda()),
+                         [](const ::testing::TestParamInfo<CasoIda>& I) {
+                           return std::string(I.param.Perfil) + "_" + I.param.Formato;
+                         });
+
+// Each row of the format table is reachable: by its --formato name, by each
+// of its extensions in any case, and by its line in the help.
+TEST(FormatTableTest, EveryFormatIsNamedGuessedAndListed) {
+  std::string ajuda = Rodar({"--help"}).Saida;
+  std::set<std::string> nomes;
+  for (const Formato& F : Formatos()) {
+    EXPECT_TRUE(nomes.insert(F.Nome).second) << F.Nome;
+    EXPECT_EQ(AchaFormato(F.Nome), &F);
+    EXPECT_NE(ajuda.find("\n      " + std::string(F.Nome) + " "), std::string::npos) << F.Nome;
+    ASSERT_FALSE(F.Extensoes.empty()) << F.Nome;
+    for (std::string ext : F.Extensoes) {
+      EXPECT_EQ(&FormatoDoArquivo("pasta.x/banco" + ext), &F) << ext;
+      std::transform(ext.begin(), ext.end(), ext.begin(), ::toupper);
+      EXPECT_EQ(&FormatoDoArquivo("BANCO" + ext), &F) << ext;
+    }
+  }
+  EXPECT_EQ(&FormatoDoArquivo("banco.planilha"), &Formatos().front());
+  EXPECT_EQ(&FormatoDoArquivo("banco"), &Formatos().front());
+  EXPECT_EQ(AchaFormato("TSV"), nullptr);
+  // The formats' lines of the help fit a terminal of 80 columns.
+  std::istringstream linhas(AjudaDosFormatos());
+  for (std::string l; std::getline(linhas, l);) EXPECT_LE(unicode::CodePointCount(l), 79u) << l;
+}
 
 TEST(RoundTripTest, SampleTextBanksComeBackByteForByte) {
   for (const Perfil& p : {Kestrova(), Orlisk()}) {
@@ -515,8 +555,8 @@ INSTANTIATE_TEST_SUITE_P(
                 {"importar", "--perfil", "orlisk", "--versao", "5", "a", "b"},
                 "versão \"5\" não suportada; use 4 ou 7"},
         CasoUso{"UnknownFormat",
-                {"exportar", "--perfil", "orlisk", "--formato", "csv", "a", "b"},
-                "formato desconhecido \"csv\"; use tsv, gift, aiken ou xml"},
+                {"exportar", "--perfil", "orlisk", "--formato", "docx", "a", "b"},
+                "formato desconhecido \"docx\"; use tsv, csv, gift, aiken ou xml"},
         CasoUso{"OptionWithoutValue", {"importar", "--perfil"}, "falta o valor de --perfil"}),
     [](const ::testing::TestParamInfo<CasoUso>& I) { return std::string(I.param.Nome); });
 

@@ -12,7 +12,7 @@
 #include "Auxiliares.h"
 #include "paradox/Reader.h"
 #include "quizbanco/Importacao.h"
-#include "quizbanco/Tsv.h"
+#include "quizbanco/Planilha.h"
 
 namespace quizbanco::teste {
 namespace {

@@ -14,7 +14,7 @@
 #include "Auxiliares.h"
 #include "paradox/Reader.h"
 #include "quizbanco/Arquivos.h"
-#include "quizbanco/Tsv.h"
+#include "quizbanco/Planilha.h"
 #include "testsupport/SmallDisk.h"
 #include "vcl/DBTables.h"
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Reading and writing the TSV form of a bank.
-#include "quizbanco/Tsv.h"
+// Reading and writing the spreadsheet forms of a bank, TSV and CSV.
+#include "quizbanco/Planilha.h"
 
 #include <string_view>
 
@@ -12,8 +12,9 @@ namespace {
 
 using namespace texto;
 
-std::string Citar(const std::string& S) {
-  if (S.find_first_of("\t\n\r\"\\") == std::string::npos) return S;
+std::string Citar(const Dialeto& D, const std::string& S) {
+  const char especiais[] = {D.Separador, '\n', '\r', '"', D.Escapes ? '\\' : '"', '\0'};
+  if (S.find_first_of(especiais) == std::string::npos) return S;
   std::string out = "\"";
   for (char c : S) {
     if (c == '"') out += '"';
@@ -60,8 +61,9 @@ bool BarraSolta(std::string_view S) {
 // closes.
 class Separador {
  public:
-  explicit Separador(std::string_view Texto) : t_(Texto) {
+  Separador(std::string_view Texto, char Sep) : t_(Texto), sep_(Sep) {
     if (t_.starts_with("\xEF\xBB\xBF")) t_.remove_prefix(3);
+    fins_[0] = Sep;
   }
 
   // The next record, or false at the end of the text.
@@ -92,19 +94,19 @@ class Separador {
           if (c == '\n' || (c == '\r' && (i_ >= t_.size() || t_[i_] != '\n'))) ++linha_;
           celula += c;
         }
-        // As spreadsheets do, anything between the closing quote and the tab
-        // belongs to the cell.
-        std::size_t fim = t_.find_first_of("\t\r\n", i_);
+        // As spreadsheets do, anything between the closing quote and the
+        // separator belongs to the cell.
+        std::size_t fim = t_.find_first_of(fins_, i_);
         celula += t_.substr(i_, fim - i_);
         i_ = fim == std::string_view::npos ? t_.size() : fim;
       } else {
-        std::size_t fim = t_.find_first_of("\t\r\n", i_);
+        std::size_t fim = t_.find_first_of(fins_, i_);
         celula = t_.substr(i_, fim - i_);
         i_ = fim == std::string_view::npos ? t_.size() : fim;
         R.SemAspas.push_back(R.Celulas.size());
       }
       R.Celulas.push_back(std::move(celula));
-      if (i_ < t_.size() && t_[i_] == '\t') {
+      if (i_ < t_.size() && t_[i_] == sep_) {
         ++i_;
         continue;
       }
@@ -120,14 +122,34 @@ class Separador {
 
  private:
   std::string_view t_;
+  char sep_;
+  char fins_[4] = {'\t', '\r', '\n', '\0'};  // the separator and the line ends
   std::size_t i_ = 0;
   int linha_ = 1;
 };
 
+// How the separator is named in messages.
+const char* NomeDoSeparador(char Sep) {
+  return Sep == '\t' ? "tabulação" : Sep == ';' ? "ponto e vírgula" : "vírgula";
+}
+
+// The separator of a text: the dialect's own when its first line holds it,
+// else the first of tab, semicolon and comma that the line holds (none of
+// the column names has one), so that a sheet saved with another separator
+// than its extension says is still read.
+char SeparadorDoTexto(std::string_view Texto, char Proprio) {
+  std::string_view linha = Texto.substr(0, Texto.find_first_of("\r\n"));
+  if (linha.find(Proprio) != std::string_view::npos) return Proprio;
+  for (char c : {'\t', ';', ','}) {
+    if (linha.find(c) != std::string_view::npos) return c;
+  }
+  return Proprio;
+}
+
 std::string ErroDoCabecalho(const std::vector<std::string>& Lidas,
-                            const std::vector<std::string>& Colunas) {
-  std::string certo =
-      "o cabeçalho deve ser: " + Juntar(Colunas, " ") + " (separadas por tabulação)";
+                            const std::vector<std::string>& Colunas, char Sep) {
+  std::string certo = "o cabeçalho deve ser: " + Juntar(Colunas, " ") + " (separadas por " +
+                      NomeDoSeparador(Sep) + ")";
   if (Lidas.size() > Colunas.size() && std::equal(Colunas.begin(), Colunas.end(), Lidas.begin())) {
     std::size_t extra = Colunas.size();
     std::string qual = Lidas[extra].empty() ? "sem nome" : "\"" + Lidas[extra] + "\"";
@@ -146,21 +168,25 @@ std::vector<std::string> ColunasTsv(const Perfil& P) {
   return c;
 }
 
-std::string EscreverTsv(const Perfil& P, const std::vector<Questao>& Questoes) {
-  std::string out = Juntar(ColunasTsv(P), "\t") + "\n";
+std::string EscreverPlanilha(const Perfil& P, const Dialeto& D,
+                             const std::vector<Questao>& Questoes) {
+  const char sep[] = {D.Separador, '\0'};
+  std::string out = Juntar(ColunasTsv(P), sep) + "\n";
+  auto citar = [&](const std::string& S) { return Citar(D, S); };
   for (const Questao& Q : Questoes) {
-    std::vector<std::string> c = {std::to_string(Q.Controle), Citar(Q.Pergunta)};
-    for (const std::string& A : Q.Alternativas) c.push_back(Citar(A));
-    c.push_back(Citar(Q.RespostaCorreta));
-    c.push_back(Citar(Q.Sugestao));
+    std::vector<std::string> c = {std::to_string(Q.Controle), citar(Q.Pergunta)};
+    for (const std::string& A : Q.Alternativas) c.push_back(citar(A));
+    c.push_back(citar(Q.RespostaCorreta));
+    c.push_back(citar(Q.Sugestao));
     c.push_back(Q.NumAlternativas ? std::to_string(*Q.NumAlternativas) : "");
-    if (P.SegundaSugestao) c.push_back(Citar(Q.Sugestao1));
-    out += Juntar(c, "\t") + "\n";
+    if (P.SegundaSugestao) c.push_back(citar(Q.Sugestao1));
+    out += Juntar(c, sep) + "\n";
   }
   return out;
 }
 
-LeituraTexto LerTsv(const Perfil& P, const std::string& Arquivo, const std::string& Texto) {
+LeituraTexto LerPlanilha(const Perfil& P, const Dialeto& D, const std::string& Arquivo,
+                         const std::string& Texto) {
   std::vector<std::string> colunas = ColunasTsv(P);
   LeituraTexto saida;
   auto erro = [&](int Linha, std::string Motivo) {
@@ -169,11 +195,14 @@ LeituraTexto LerTsv(const Perfil& P, const std::string& Arquivo, const std::stri
   // A file of earlier versions of this tool has backslash escapes and never
   // a quoted cell; a spreadsheet's file has quotes where a cell needs them,
   // and its backslashes are only backslashes.
-  Separador s(Texto);
+  const std::string_view corpo =
+      std::string_view(Texto).substr(std::string_view(Texto).starts_with("\xEF\xBB\xBF") ? 3 : 0);
+  const char sep = SeparadorDoTexto(corpo, D.Separador);
+  Separador s(corpo, sep);
   std::vector<Registro> registros;
   Registro lido;
   std::string aspas;
-  bool escapes = true;
+  bool escapes = D.Escapes && sep == '\t';
   while (s.Proximo(lido, aspas)) {
     if (!aspas.empty()) {
       erro(lido.Linha, aspas);
@@ -196,7 +225,7 @@ LeituraTexto LerTsv(const Perfil& P, const std::string& Arquivo, const std::stri
     }
     if (!cabecalho) {
       if (r.Celulas != colunas) {
-        erro(r.Linha, ErroDoCabecalho(r.Celulas, colunas));
+        erro(r.Linha, ErroDoCabecalho(r.Celulas, colunas, sep));
         return saida;
       }
       cabecalho = true;
@@ -205,7 +234,7 @@ LeituraTexto LerTsv(const Perfil& P, const std::string& Arquivo, const std::stri
     const std::vector<std::string>& c = r.Celulas;
     if (c.size() != colunas.size()) {
       erro(r.Linha,
-           std::to_string(c.size()) + " colunas; devem ser " + std::to_string(colunas.size()));
+           Plural(c.size(), "coluna", "colunas") + "; devem ser " + std::to_string(colunas.size()));
       continue;
     }
     Questao q;

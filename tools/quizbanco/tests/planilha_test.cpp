@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
-// The TSV form: quoting as spreadsheets do, the escapes of earlier files,
-// line ends, and the refusals with line numbers.
+// The spreadsheet forms, TSV and CSV: quoting as spreadsheets do, the
+// escapes of earlier files, the separator told by the header, line ends, and
+// the refusals with line numbers.
 #include <gtest/gtest.h>
 
 #include "Auxiliares.h"
-#include "quizbanco/Tsv.h"
+#include "quizbanco/Planilha.h"
 
 namespace quizbanco::teste {
 namespace {
@@ -46,6 +47,83 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoCelula{"OuterSpaces", "  espaços  ", "  espaços  "},
                       CasoCelula{"Empty", "", ""}),
     [](const ::testing::TestParamInfo<CasoCelula>& I) { return std::string(I.param.Nome); });
+
+// In CSV the separator and quotes call for quotes; a tab or a backslash is
+// only a character.
+class CsvQuotingTest : public ::testing::TestWithParam<CasoCelula> {};
+
+TEST_P(CsvQuotingTest, CellIsQuotedAsSpreadsheetsDoAndReadBack) {
+  Questao q = Uma(GetParam().Texto);
+  q.Linha = 2;
+  std::string csv = EscreverPlanilha(Kestrova(), kCsv, {q});
+  std::string esperado =
+      "Controle;Pergunta;A;B;C;D;RespostaCorreta;Sugestao;NumAlternativas;Sugestao1\n1;" +
+      std::string(GetParam().Celula) + ";1 A;1 B;1 C;1 D;A;Sugestão 1;0;\n";
+  EXPECT_EQ(csv, esperado);
+  LeituraTexto lidas = LerCsv(Kestrova(), "x.csv", csv);
+  ASSERT_TRUE(lidas.Erros.empty()) << lidas.Erros[0].Descricao();
+  ASSERT_EQ(lidas.Questoes.size(), 1u);
+  EXPECT_EQ(lidas.Questoes[0], q);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Celulas, CsvQuotingTest,
+    ::testing::Values(CasoCelula{"Plain", "plain", "plain"},
+                      CasoCelula{"Semicolon", "a;b", "\"a;b\""},
+                      CasoCelula{"Comma", "a, b", "a, b"}, CasoCelula{"Tab", "a\tb", "a\tb"},
+                      CasoCelula{"LineBreaks", "a\nb\r\n", "\"a\nb\r\n\""},
+                      CasoCelula{"Quotes", "a palavra \"casa\"", "\"a palavra \"\"casa\"\"\""},
+                      CasoCelula{"Backslashes", "C:\\temp\\n", "C:\\temp\\n"},
+                      CasoCelula{"Empty", "", ""}),
+    [](const ::testing::TestParamInfo<CasoCelula>& I) { return std::string(I.param.Nome); });
+
+struct CasoSeparador {
+  const char* Nome;
+  Dialeto D;
+  std::string Texto;  // an Orlisk sheet of one question, "a;b" its question
+};
+
+void PrintTo(const CasoSeparador& C, std::ostream* Os) { *Os << C.Nome; }
+
+class SeparatorTest : public ::testing::TestWithParam<CasoSeparador> {};
+
+// The header row tells the separator, whatever the file's name says: a CSV
+// saved with commas, or a ".tsv" that a spreadsheet saved with semicolons.
+TEST_P(SeparatorTest, HeaderRowTellsTheSeparator) {
+  LeituraTexto l = LerPlanilha(Orlisk(), GetParam().D, "o", GetParam().Texto);
+  ASSERT_TRUE(l.Erros.empty()) << l.Erros[0].Descricao();
+  ASSERT_EQ(l.Questoes.size(), 1u);
+  EXPECT_EQ(l.Questoes[0].Pergunta, "a;b");
+  EXPECT_EQ(l.Questoes[0].Alternativas[3], "d, e");
+  EXPECT_EQ(l.Questoes[0].RespostaCorreta, "C");
+  EXPECT_EQ(l.Questoes[0].Linha, 2);
+}
+
+const std::string kCabecalhoPontoEVirgula =
+    "Controle;Pergunta;A;B;C;D;RespostaCorreta;Sugestao;NumAlternativas\r\n";
+const std::string kCabecalhoVirgula =
+    "Controle,Pergunta,A,B,C,D,RespostaCorreta,Sugestao,NumAlternativas\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Separadores, SeparatorTest,
+    ::testing::Values(
+        CasoSeparador{"CsvSemicolon", kCsv,
+                      kCabecalhoPontoEVirgula + "1;\"a;b\";a;b;c;d, e;C;S;0\r\n"},
+        CasoSeparador{"CsvComma", kCsv, kCabecalhoVirgula + "1,a;b,a,b,c,\"d, e\",C,S,0\r\n"},
+        CasoSeparador{"CsvCommaWithBom", kCsv,
+                      "\xEF\xBB\xBF" + kCabecalhoVirgula + "1,a;b,a,b,c,\"d, e\",C,S,\r\n"},
+        CasoSeparador{"CsvThatIsTabSeparated", kCsv,
+                      kCabecalhoO + "1\ta;b\ta\tb\tc\td, e\tC\tS\t0\n"},
+        CasoSeparador{"TsvThatIsSemicolonSeparated", kTsv,
+                      kCabecalhoPontoEVirgula + "1;\"a;b\";a;b;c;d, e;C;S;0\r\n"}),
+    [](const ::testing::TestParamInfo<CasoSeparador>& I) { return std::string(I.param.Nome); });
+
+// A CSV has no escapes: backslashes stay, even in a file without quotes.
+TEST(SeparatorTest, CsvKeepsBackslashes) {
+  LeituraTexto l = LerCsv(Orlisk(), "o.csv", kCabecalhoPontoEVirgula + "1;a\\tb;a;b;c;d;C;S;0\n");
+  ASSERT_EQ(l.Questoes.size(), 1u);
+  EXPECT_EQ(l.Questoes[0].Pergunta, "a\\tb");
+}
 
 struct CasoLeitura {
   const char* Nome;
@@ -151,6 +229,12 @@ INSTANTIATE_TEST_SUITE_P(
                  "o.tsv, linha 6: coluna NumAlternativas: deve ser um número inteiro de -32767 "
                  "a 32767 ou vazia\n"
                  "o.tsv, linha 7: o texto não é UTF-8 válido\n"},
+        CasoErro{"OneCell", kCabecalhoO + kBoaO + "solo\n",
+                 "o.tsv, linha 3: 1 coluna; devem ser 9\n"},
+        CasoErro{"CsvHeaderNamesItsSeparator",
+                 "Controle;Pergunta;A;B;C;D;RespostaCorreta;Sugestao\n",
+                 "o.tsv, linha 1: o cabeçalho deve ser: Controle Pergunta A B C D RespostaCorreta "
+                 "Sugestao NumAlternativas (separadas por ponto e vírgula)\n"},
         CasoErro{"UnclosedQuote", kCabecalhoO + kBoaO + "2\t\"P\ta\tb\tc\td\tA\tS\t0\n\n",
                  "o.tsv, linha 3: as aspas abertas na linha 3 não se fecham\n"}),
     [](const ::testing::TestParamInfo<CasoErro>& I) { return std::string(I.param.Nome); });
