@@ -69,6 +69,7 @@ class TFPrincipal : public vcl::TForm {
   // The option buttons RB1 to RB4, in letter order.
   vcl::TRadioButton* Opcao(int Indice) const;
   void CarregaPergunta(int Indice);
+  void AcomodaPerguntas();
 };
 
 extern TFPrincipal* FPrincipal;

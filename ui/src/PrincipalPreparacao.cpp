@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 // The quiz set-up: start state, the draw of ten questions, loading them from
 // the two tables, and showing a question.
-#include "quiz/Preparacao.h"
 #include "Principal.h"
 #include "quiz/Navegacao.h"
+#include "quiz/Preparacao.h"
+
+#include <algorithm>
 
 void TFPrincipal::FormActivate(vcl::TObject*) {
   BtnProximo->SetCaption(quiz::LegendaProximo);
@@ -17,8 +19,71 @@ void TFPrincipal::FormActivate(vcl::TObject*) {
   QuestionTable->SetActive(true);
   AlternativeTable->SetActive(true);
   for (int i = 0; i < quiz::QuestoesPorRodada; ++i) CarregaPergunta(i);
+  AcomodaPerguntas();
 
   MostraPergunta();
+}
+
+// Makes room for the tallest of the ten questions drawn. The layout stays as
+// it is when every question fits it: the label below the group box's caption,
+// each option above the next and the last one inside the frame. Otherwise the
+// label and the options are stacked with the room each needs, and the group
+// box, the memo and the window grow downwards by what that adds, the buttons
+// moving with them. Done once, before the first question is shown.
+void TFPrincipal::AcomodaPerguntas() {
+  const int N = quiz::AlternativasPorQuestao;
+  const QRect Rotulo = Label1->DesignBounds();
+  const QRect Grupo = GB1->DesignBounds();
+  QRect Lugares[quiz::AlternativasPorQuestao];
+  for (int k = 0; k < N; ++k) Lugares[k] = Opcao(k)->DesignBounds();
+  // Below the caption, a line high at the top of the frame.
+  const int Topo = Rotulo.height() + 2;
+  const int Fundo = Grupo.height() - 2;
+
+  bool Cabe = true;
+  int AlturaDoRotulo = 0;
+  int AlturaDaOpcao = Lugares[0].height();
+  for (int i = 0; i < quiz::QuestoesPorRodada; ++i) {
+    Label1->SetCaption(quiz::TextoDaPergunta(i, Perguntas[i]));
+    AlturaDoRotulo = std::max(AlturaDoRotulo, Label1->Height());
+    int Acima = Label1->Top() + Label1->Height();
+    if (Label1->Top() < Topo) Cabe = false;
+    for (int k = 0; k < N; ++k) {
+      Opcao(k)->SetCaption(quiz::TextoDaAlternativa(Perguntas[i], k));
+      AlturaDaOpcao = std::max(AlturaDaOpcao, Opcao(k)->Height());
+      if (Opcao(k)->Top() < Acima) Cabe = false;
+      Acima = Opcao(k)->Top() + Opcao(k)->Height();
+    }
+    if (Acima > Fundo) Cabe = false;
+  }
+  if (Cabe) return;
+
+  // A gap of half a line between the label and the options and between two
+  // options; the layout's own spacing where it is wider.
+  const int Folga = Rotulo.height() / 2;
+  const int CentroDoRotulo = Rotulo.top() + Rotulo.height() / 2;
+  const int TopoDoRotulo = std::max(Topo, CentroDoRotulo - AlturaDoRotulo / 2);
+  const int Passo = std::max(Lugares[1].top() - Lugares[0].top(), AlturaDaOpcao + Folga);
+  const int Primeira = std::max(Lugares[0].top() + (Lugares[0].height() - AlturaDaOpcao) / 2,
+                                TopoDoRotulo + AlturaDoRotulo + Folga);
+  const int Margem = Grupo.height() - Lugares[N - 1].bottom() - 1;
+  const int Ultima = Primeira + (N - 1) * Passo;
+  const int Altura = std::max(Grupo.height(), Ultima + AlturaDaOpcao + Margem);
+  const int Acrescimo = Altura - Grupo.height();
+
+  SetClientHeight(ClientHeight() + Acrescimo);
+  GB1->SetBounds(Grupo.left(), Grupo.top(), Grupo.width(), Altura);
+  Label1->SetBounds(Rotulo.left(), TopoDoRotulo, Rotulo.width(), AlturaDoRotulo);
+  for (int k = 0; k < N; ++k) {
+    Opcao(k)->SetBounds(Lugares[k].left(), Primeira + k * Passo, Lugares[k].width(), AlturaDaOpcao);
+  }
+  const QRect Memo = Memo1->DesignBounds();
+  Memo1->SetBounds(Memo.left(), Memo.top(), Memo.width(), Memo.height() + Acrescimo);
+  for (vcl::TControl* Botao :
+       {static_cast<vcl::TControl*>(BtnAnterior), static_cast<vcl::TControl*>(BtnProximo)}) {
+    const QRect B = Botao->DesignBounds();
+    Botao->SetBounds(B.left(), B.top() + Acrescimo, B.width(), B.height());
+  }
 }
 
 void TFPrincipal::CarregaPergunta(int Indice) {

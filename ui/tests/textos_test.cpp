@@ -79,6 +79,17 @@ std::vector<Questao> BancoComQuebrasDeLinha() {
   return Banco;
 }
 
+// Every question and alternative 255 capitals W, the widest letter: five
+// lines each, more than the layout has room for.
+std::vector<Questao> BancoDeMaiusculas() {
+  std::vector<Questao> Banco = BancoCompleto(perfil::MaiorQuestao);
+  for (Questao& Q : Banco) {
+    Q.Pergunta = std::string(255, 'W');
+    for (auto& Alternativa : Q.Alternativas) Alternativa.second = std::string(255, 'W');
+  }
+  return Banco;
+}
+
 // Suggestions of every wrong answer, all different, two per question where
 // the profile has the second: the longest report.
 std::vector<Questao> BancoDoMaiorRelatorio() {
@@ -108,15 +119,18 @@ void ConfereTextosInteiros(TFPrincipal& J) {
   const QString Pergunta = QString::fromStdString(std::to_string(J.Atual + 1) + " - " + P.Pergunta);
   QCOMPARE(NomeAcessivel(Rotulo), Pergunta);
   const QFontMetrics Metricas(Rotulo->font());
-  QVERIFY(Metricas.boundingRect(QRect(0, 0, Rotulo->width(), 10000),
-                                Qt::TextWordWrap | Qt::TextWrapAnywhere, Pergunta)
+  QVERIFY(Metricas
+              .boundingRect(QRect(0, 0, Rotulo->width(), 10000),
+                            Qt::TextWordWrap | Qt::TextWrapAnywhere, Pergunta)
               .height() <= Rotulo->height());
+  // Below the group box's caption, a line high at the top of its frame.
+  QVERIFY2(J.Label1->Top() >= Metricas.height(), "the question covers the box's caption");
   Textos.push_back(NaJanela(J, J.Label1));
 
   for (int k = 0; k < 4; ++k) {
     vcl::TRadioButton* Botao = Opcao(J, k);
-    const QString Legenda = QString::fromStdString(std::string(quiz::Letras[k]) + " - " +
-                                                   P.Alternativas[k].Descricao);
+    const QString Legenda =
+        QString::fromStdString(std::string(quiz::Letras[k]) + " - " + P.Alternativas[k].Descricao);
     QCOMPARE(NomeAcessivel(Botao->Widget()), Legenda);
     // The caption's place beside the indicator.
     QStyleOptionButton Opcoes;
@@ -125,8 +139,9 @@ void ConfereTextosInteiros(TFPrincipal& J) {
                           ->style()
                           ->subElementRect(QStyle::SE_RadioButtonContents, &Opcoes, Botao->Widget())
                           .width();
-    QVERIFY(Metricas.boundingRect(QRect(0, 0, Texto, 10000),
-                                  Qt::TextWordWrap | Qt::TextWrapAnywhere, Legenda)
+    QVERIFY(Metricas
+                .boundingRect(QRect(0, 0, Texto, 10000), Qt::TextWordWrap | Qt::TextWrapAnywhere,
+                              Legenda)
                 .height() <= Botao->Height());
     Textos.push_back(NaJanela(J, Botao));
   }
@@ -151,9 +166,9 @@ QRect Tinta(QWidget* W, int Esquerda = 0) {
     }
   }
   if (Caixa.isNull()) return Caixa;
-  return QRect(QPoint(static_cast<int>(Caixa.left() / Razao), static_cast<int>(Caixa.top() / Razao)),
-               QPoint(static_cast<int>(Caixa.right() / Razao),
-                      static_cast<int>(Caixa.bottom() / Razao)));
+  return QRect(
+      QPoint(static_cast<int>(Caixa.left() / Razao), static_cast<int>(Caixa.top() / Razao)),
+      QPoint(static_cast<int>(Caixa.right() / Razao), static_cast<int>(Caixa.bottom() / Razao)));
 }
 
 // The bands of rows with dark pixels right of Esquerda: one per line of text
@@ -190,6 +205,42 @@ int InicioDaLegenda(vcl::TRadioButton* Botao) {
 QRect ExtensaoAcessivel(vcl::TControl* Controle) {
   const QRect Global = QAccessible::queryAccessibleInterface(Controle->Widget())->rect();
   return Global.translated(-Controle->Widget()->mapToGlobal(QPoint(0, 0)));
+}
+
+// A design length on this screen.
+int Escala(TFPrincipal& J, int Valor) { return static_cast<int>(std::lround(Valor * J.Scale())); }
+
+// The group box holds nothing dark around the memo once the report is shown:
+// no piece of the last question peeks out (the caption's band excepted).
+void ConfereNadaEmVoltaDoMemo(TFPrincipal& J) {
+  QWidget* Grupo = J.GB1->Widget();
+  const QImage Imagem = Grupo->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const qreal Razao = Imagem.devicePixelRatio();
+  const QRect Memo = NaJanela(J, J.Memo1).translated(-NaJanela(J, J.GB1).topLeft());
+  const int Legenda = QFontMetrics(Grupo->font()).height() + 2;
+  for (int y = Legenda; y < Grupo->height() - 3; ++y) {
+    for (int x = 3; x < Grupo->width() - 3; ++x) {
+      if (Memo.contains(x, y)) continue;
+      const QRgb Ponto = Imagem.pixel(static_cast<int>(x * Razao), static_cast<int>(y * Razao));
+      QVERIFY2(qGray(Ponto) >= 96, qPrintable(QString("ink at %1,%2 of the box").arg(x).arg(y)));
+    }
+  }
+}
+
+// The group box, the window and the buttons as they stand: the window holds
+// the box, the buttons below it and inside the window, side by side.
+void ConfereMoldura(TFPrincipal& J) {
+  const QRect Janela = J.Widget()->rect();
+  const QRect Grupo = NaJanela(J, J.GB1);
+  QVERIFY(Janela.contains(Grupo));
+  for (vcl::TSpeedButton* Botao : {J.BtnAnterior, J.BtnProximo}) {
+    const QRect B = NaJanela(J, Botao);
+    QVERIFY2(Janela.contains(B), "a button leaves the window");
+    QVERIFY2(B.top() > Grupo.bottom(), "a button is not below the group box");
+  }
+  QCOMPARE(J.BtnAnterior->Top(), J.BtnProximo->Top());
+  // The memo stays inside the box's frame.
+  QVERIFY(Grupo.contains(NaJanela(J, J.Memo1)));
 }
 
 // Every line of the memo can be brought into view in it.
@@ -341,11 +392,72 @@ class TextosTest : public QObject {
       QVERIFY2(Extensao.contains(Texto),
                qPrintable(QString("%1: text drawn at %2,%3 %4x%5, reported %6,%7 %8x%9")
                               .arg(Quem)
-                              .arg(Texto.x()).arg(Texto.y()).arg(Texto.width()).arg(Texto.height())
-                              .arg(Extensao.x()).arg(Extensao.y())
-                              .arg(Extensao.width()).arg(Extensao.height())));
+                              .arg(Texto.x())
+                              .arg(Texto.y())
+                              .arg(Texto.width())
+                              .arg(Texto.height())
+                              .arg(Extensao.x())
+                              .arg(Extensao.y())
+                              .arg(Extensao.width())
+                              .arg(Extensao.height())));
       QVERIFY2(Extensao.height() < Texto.height() + Linha, qPrintable(Quem + " reports too much"));
     }
+  }
+
+  // Texts that need more room than the layout has: the group box, the memo
+  // and the window grow downwards once, for the tallest question, and
+  // every text stands whole and apart on every question; after the report
+  // nothing of the question shows around the memo.
+  void textsTallerThanTheLayoutGrowTheWindowOnce_data() {
+    QTest::addColumn<int>("banco");
+    QTest::newRow("255 capitals") << 0;
+    QTest::newRow("255 characters of words") << 1;
+  }
+
+  void textsTallerThanTheLayoutGrowTheWindowOnce() {
+    QFETCH(int, banco);
+    Cenario C;
+    C.Banco(banco == 0 ? BancoDeMaiusculas() : BancoDeTextosLongos());
+    TFPrincipal& J = C.Abre();
+    QCoreApplication::processEvents();
+    const int Altura = J.GB1->Height();
+    const int Janela = J.Widget()->height();
+    const int Botoes = J.BtnProximo->Top();
+    QCOMPARE(Botoes - Altura, J.BtnProximo->DesignBounds().top() - J.GB1->DesignBounds().height());
+    if (banco == 0) QVERIFY(Altura > Escala(J, 233));
+    for (int i = 0; i < 10; ++i) {
+      ConfereTextosInteiros(J);
+      ConfereMoldura(J);
+      if (QTest::currentTestFailed()) return;
+      QCOMPARE(J.GB1->Height(), Altura);
+      QCOMPARE(J.Widget()->height(), Janela);
+      QCOMPARE(J.BtnProximo->Top(), Botoes);
+      Responde(J, IndiceDe(J, i, false));
+    }
+    QVERIFY(J.Memo1->Visible());
+    ConfereMoldura(J);
+    ConfereNadaEmVoltaDoMemo(J);
+    ConfereRelatorioRolavel(J);
+  }
+
+  // Texts that fit leave the layout exactly as it is.
+  void textsThatFitLeaveTheLayoutAsItIs() {
+    Cenario C;
+    TFPrincipal& J = C.AbreBancoCompleto();
+    QCoreApplication::processEvents();
+    struct Esperado {
+      vcl::TControl* Controle;
+      int Topo, Altura;
+    };
+    for (const Esperado& E : {Esperado{J.GB1, 16, 233}, Esperado{J.BtnAnterior, 272, 22},
+                              Esperado{J.BtnProximo, 272, 22}, Esperado{J.Memo1, 39, 201},
+                              Esperado{J.RB1, 80, 17}, Esperado{J.RB4, 200, 17}}) {
+      QCOMPARE(E.Controle->Top(), Escala(J, E.Topo));
+      QCOMPARE(E.Controle->Height(), Escala(J, E.Altura));
+    }
+    QCOMPARE(J.Widget()->frameGeometry().size(), QSize(Escala(J, 641), Escala(J, 352)));
+    for (int i = 0; i < 10; ++i) Responde(J, IndiceDe(J, i, true));
+    ConfereNadaEmVoltaDoMemo(J);
   }
 
   void aReportHasAScrollBarOnlyWhenItOverflows_data() {
@@ -389,14 +501,14 @@ class TextosTest : public QObject {
     for (QObject* Controle : Questao) QVERIFY(Alcancaveis(J).contains(Controle));
     for (int i = 0; i < 10; ++i) Responde(J, IndiceDe(J, i, true));
     QCOMPARE(J.BtnProximo->Caption(), std::string(quiz::LegendaFinalizar));
-    QCOMPARE(NomeAcessivel(J.Memo1->Widget()),
-             QString::fromStdString(J.GB1->Caption()).trimmed());
+    QCOMPARE(NomeAcessivel(J.Memo1->Widget()), QString::fromStdString(J.GB1->Caption()).trimmed());
     const QList<QObject*> Depois = Alcancaveis(J);
     QVERIFY(Depois.contains(J.Memo1->Widget()));
     QVERIFY(Depois.contains(J.BtnProximo->Widget()));
     for (QObject* Controle : Questao) QVERIFY(!Depois.contains(Controle));
-    // On screen they are still there, under the memo.
-    for (QObject* Controle : Questao) QVERIFY(static_cast<QWidget*>(Controle)->isVisible());
+    // Under the memo they are hidden, and the last tick stays.
+    for (QObject* Controle : Questao) QVERIFY(static_cast<QWidget*>(Controle)->isHidden());
+    QCOMPARE(IndiceMarcado(J), IndiceDe(J, 9, true));
   }
 
   // At 96 DPI and a device pixel ratio of 1 the window looks exactly as it

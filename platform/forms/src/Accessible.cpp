@@ -38,7 +38,9 @@ void UpdateTree(QWidget* widget) {
 }  // namespace
 
 bool IsCovered(const QWidget* Widget) {
-  if (Widget == nullptr || Widget->isWindow() || !Widget->isVisible()) return false;
+  // Hidden or not, a control under one that shows is out of reach (a
+  // question hidden under the report); a hidden one covers nothing.
+  if (Widget == nullptr || Widget->isWindow()) return false;
   // The part of the widget its parents let show.
   QRect shown = RectInWindow(Widget);
   for (const QWidget* parent = Widget->parentWidget(); parent != nullptr && !parent->isWindow();

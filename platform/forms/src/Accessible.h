@@ -10,8 +10,9 @@ class QWidget;
 
 namespace vcl::internal {
 
-// True when Widget is shown and controls stacked above it (later siblings of
-// it or of one of its parents) cover all of it but a sliver.
+// True when controls stacked above Widget and shown (later siblings of
+// it or of one of its parents) cover all of it but a sliver, whether Widget
+// itself shows or is hidden.
 bool IsCovered(const QWidget* Widget);
 
 // Tells assistive technology which widgets of Window became covered or

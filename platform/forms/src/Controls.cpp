@@ -98,7 +98,10 @@ int TControl::Width() const { return widget_ ? widget_->width() : 0; }
 int TControl::Height() const { return widget_ ? widget_->height() : 0; }
 
 void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
-  if (widget_) widget_->setGeometry(ALeft, ATop, AWidth, AHeight);
+  bounds_ = QRect(ALeft, ATop, AWidth, AHeight);
+  if (!widget_) return;
+  widget_->setGeometry(*bounds_);
+  AdjustSize();
 }
 
 void TControl::SetName(std::string AName) {
@@ -162,6 +165,7 @@ double TControl::Scale() const {
 int TControl::Scaled(int Value) const { return static_cast<int>(std::lround(Value * Scale())); }
 
 QRect TControl::DesignBounds() const {
+  if (bounds_) return *bounds_;
   const QSize own = widget_ ? widget_->sizeHint() : QSize();
   return QRect(Scaled(left_), Scaled(top_), width_ < 0 ? own.width() : Scaled(width_),
                height_ < 0 ? own.height() : Scaled(height_));

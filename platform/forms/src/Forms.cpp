@@ -6,6 +6,7 @@
 #include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QFile>
+#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -170,7 +171,34 @@ void TForm::SetCaption(std::string Value) {
 
 void TForm::Show() {
   widget_->show();
+  KeepOnScreen();
   widget_->activateWindow();
+}
+
+int TForm::ClientHeight() const { return widget_->height(); }
+
+void TForm::SetClientHeight(int Value) {
+  // Kept when the outer size is fitted to the frame later on.
+  added_height_ += Value - widget_->height();
+  widget_->resize(widget_->width(), Value);
+  KeepOnScreen();
+}
+
+void TForm::KeepOnScreen() {
+  QScreen* screen = widget_->screen();
+  if (screen == nullptr) return;
+  const QRect room = screen->availableGeometry();
+  const QRect frame = widget_->frameGeometry();
+  // From the layout's position: there whenever the window fits, moved just
+  // enough to come inside otherwise, at the start of an axis where even the
+  // whole room cannot hold it.
+  auto place = [](int wanted, int size, int start, int length) {
+    if (size > length) return start;
+    return std::max(start, std::min(wanted, start + length - size));
+  };
+  const int left = place(design_.Left.value_or(frame.x()), frame.width(), room.x(), room.width());
+  const int top = place(design_.Top.value_or(frame.y()), frame.height(), room.y(), room.height());
+  if (left != frame.x() || top != frame.y()) widget_->move(left, top);
 }
 
 void TForm::Hide() { widget_->hide(); }
@@ -203,7 +231,8 @@ void TForm::FitOuterSize() {
   const int height = design_.Height ? static_cast<int>(std::lround(*design_.Height * scale_))
                                     : widget_->height() + margins.top() + margins.bottom();
   widget_->resize(width - margins.left() - margins.right(),
-                  height - margins.top() - margins.bottom());
+                  height + added_height_ - margins.top() - margins.bottom());
+  KeepOnScreen();
 }
 
 void TForm::ReadProperty(const std::string& Property, const TPropertyValue& Value) {

@@ -206,7 +206,9 @@ class TRadioWidget : public QRadioButton {
   // The caption as Qt shows a button's text ("&" marks a key).
   TShownText Shown() const { return ShownText(text(), true); }
 
-  bool Wraps(QSize size) const { return wraps_ && NeedsWrap(Shown(), font(), TextRect(size).width()); }
+  bool Wraps(QSize size) const {
+    return wraps_ && NeedsWrap(Shown(), font(), TextRect(size).width());
+  }
 
  protected:
   // A wrapped caption stands in the option as its lines, so that what the

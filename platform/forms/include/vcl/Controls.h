@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QRect>
 #include <QWidget>
+#include <optional>
 #include <string>
 
 #include "vcl/Classes.h"
@@ -54,7 +55,13 @@ class TControl : public TComponent {
   int Top() const;
   int Width() const;
   int Height() const;
-  // Moves and sizes the control now, in screen pixels.
+  // The rectangle the layout gives the control, or SetBounds since, in
+  // screen pixels (the widget's own size where the layout gives none). A
+  // control that fits itself to its content stands inside it.
+  QRect DesignBounds() const;
+  // Moves and sizes the control now, in screen pixels: the rectangle takes
+  // the place of the layout's, so a control that fits itself to its content
+  // does so inside it from then on.
   void SetBounds(int ALeft, int ATop, int AWidth, int AHeight);
 
   TAlign Align() const { return align_; }
@@ -85,9 +92,6 @@ class TControl : public TComponent {
   virtual void CaptionChanged();
   // Makes Text the accessible name, unless the layout gave one.
   void SetAccessibleText(const std::string& Text);
-  // The rectangle the layout gives the control, in screen pixels (the
-  // widget's own size where the layout gives none).
-  QRect DesignBounds() const;
   // Fits the control to its content where the control sizes itself.
   virtual void AdjustSize() {}
   // The scale of the owning form: screen pixels per design pixel.
@@ -106,6 +110,7 @@ class TControl : public TComponent {
   int tab_order_ = -1;
   int left_ = 0, top_ = 0;
   int width_ = -1, height_ = -1;  // -1: not stated, the widget's own size
+  std::optional<QRect> bounds_;   // set by SetBounds, in screen pixels
 };
 
 // The caption with the "&" marks of a mnemonic removed ("&&" gives "&").

@@ -97,6 +97,11 @@ class TForm : public TComponent {
   void Close();
   bool Visible() const;
 
+  // The height of the client area in screen pixels; setting it grows or
+  // shrinks the window at its bottom edge and keeps it on the screen.
+  int ClientHeight() const;
+  void SetClientHeight(int Value);
+
   // The design resolution the layout states (96 unless stated) and the
   // scale applied to positions, sizes and the font.
   int PixelsPerInch() const { return pixels_per_inch_; }
@@ -165,6 +170,7 @@ class TForm : public TComponent {
   void FirstShown();
   void WidgetClosed();
   void FitOuterSize();
+  void KeepOnScreen();
 
   QWidget* widget_;
   std::string class_name_ = "TForm";
@@ -172,6 +178,7 @@ class TForm : public TComponent {
   TNotifyEvent on_activate_;
   bool shown_once_ = false;
   bool outer_size_fitted_ = false;
+  int added_height_ = 0;  // by SetClientHeight, beyond the layout's height
   int pixels_per_inch_ = 96;
   double scale_ = 1.0;
   // The form's layout properties, applied once the whole layout is read.
