@@ -150,6 +150,11 @@ TSentence Describe(const paradox::Error& E) {
     case Fault::ChainRecordCount:
       return {TOpening::Damaged,
               "o cabeçalho conta " + v(1) + " registros, mas os blocos guardam " + v(0), true};
+    case Fault::ChangedWhileRead:
+      return {TOpening::CannotOpen,
+              "o arquivo foi alterado enquanto era lido (talvez esteja sendo copiado); tente de "
+              "novo daqui a pouco",
+              true};
     case Fault::BlobFileMissing:
       return {TOpening::BlobUnreadable, "o arquivo " + Quoted(v(2)) + " não existe", false};
     case Fault::BlobLongerThanLeader:

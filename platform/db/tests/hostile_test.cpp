@@ -73,7 +73,7 @@ class HostileTest : public testing::Test {
  protected:
   static void SetUpTestSuite() {
 #ifndef HOSTILE_SANITIZED
-    // Room for the program and one table's mapped blocks (2 GiB at most),
+    // Room for the program and one table's records (2 GiB at most),
     // far less than the files claim.
     const rlim_t limit = rlim_t{3} << 30;
     const rlimit lower{limit, limit};
@@ -174,6 +174,29 @@ TEST_F(HostileTest, SparseFileFarLargerThanMemoryIsRefusedByItsBlockChain) {
                        "bloco 65535, mas o cabeçalho indica como último o bloco 3.\nDetalhe "
                        "técnico: block chain ends at block 65535, not at the last block the "
                        "header names (3) (offset 16).");
+  EXPECT_LT(largest_allocation.load(), kSmallAllocation);
+}
+
+TEST_F(HostileTest, SparseTableClaimingMillionsOfRecordsIsToldByItsChainNotByMemory) {
+  // One-byte records, 32 KiB blocks, one real record; the header counts 589
+  // million, which the 18005 blocks of a 590 MB file could hold.
+  const std::vector<Field> fields = {{"Letra", FieldType::Alpha, 1}};
+  paradox::WriteOptions options;
+  options.BlockSizeKiB = 32;
+  paradox::WriteTable("Orlisk1.DB", fields, {{Value::Text("A")}}, options);
+  std::string bytes = folder_.Read("Orlisk1.DB");
+  const unsigned header = static_cast<unsigned char>(bytes[2]) |
+                          static_cast<unsigned>(static_cast<unsigned char>(bytes[3])) << 8;
+  constexpr unsigned kBlocks = 18005;
+  constexpr std::uint32_t kClaimed = 589000000;
+  for (int i = 0; i < 4; ++i) bytes[6 + i] = static_cast<char>((kClaimed >> (8 * i)) & 0xFF);
+  PutLe16(bytes, 0x0C, kBlocks);
+  folder_.Write("Orlisk1.DB", bytes);
+  MakeSparse("Orlisk1.DB", header + std::uint64_t{kBlocks} * 32768);
+  EXPECT_THROW_MESSAGE(Open("Orlisk1.DB"), vcl::EDatabaseError,
+                       "A tabela \"Orlisk1.DB\" está danificada: o cabeçalho conta 589000000 "
+                       "registros, mas os blocos guardam 1.\nDetalhe técnico: block chain holds 1 "
+                       "records, but the header counts 589000000 (offset 6).");
   EXPECT_LT(largest_allocation.load(), kSmallAllocation);
 }
 

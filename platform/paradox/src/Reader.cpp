@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <new>
 #include <optional>
 #include <string_view>
 #include <system_error>
@@ -219,23 +220,22 @@ Table Table::Open(const std::string& Path, const OpenOptions& Options) {
   Result.file_size_ = File.Size();
   // The fixed part of the header first, then the header it declares: no
   // byte past a size is read before the size is checked.
-  const std::string Fixed =
-      File.ReadAt(0, static_cast<std::size_t>(std::min<std::uint64_t>(Result.file_size_,
-                                                                        kExtendedHeader)));
+  std::string Fixed(static_cast<std::size_t>(std::min<std::uint64_t>(Result.file_size_,
+                                                                     kExtendedHeader)),
+                    '\0');
+  Fixed.resize(File.ReadInto(0, Fixed.data(), Fixed.size()));
   Result.ReadHeader(reinterpret_cast<Bytes>(Fixed.data()), Fixed.size());
-  const std::string Head = File.ReadAt(0, static_cast<std::size_t>(Result.header_size_));
+  std::string Head(static_cast<std::size_t>(Result.header_size_), '\0');
+  const std::size_t HeadRead = File.ReadInto(0, Head.data(), Head.size());
+  if (HeadRead < Head.size())
+    Fail<TruncatedError>(Result.path_, Fault::HeaderPastEnd, {N(Head.size()), N(HeadRead)},
+                         "file ends before the end of its header of " + N(Head.size()) +
+                             " bytes",
+                         static_cast<std::int64_t>(HeadRead));
   const auto* H = reinterpret_cast<Bytes>(Head.data());
   Result.ReadFields(H, Options);
   Result.ReadNames(H);
-  // The blocks the header declares, as far as the file holds them.
-  const std::uint64_t Extent = static_cast<std::uint64_t>(Result.header_size_) +
-                               Result.blocks_in_file_ * static_cast<std::uint64_t>(Result.block_size_);
-  Result.size_ = static_cast<std::size_t>(std::min(Extent, Result.file_size_));
-  if (Result.size_ > static_cast<std::size_t>(Result.header_size_) && Result.first_block_ != 0) {
-    Result.storage_ = File.Map(Result.size_);
-    Result.data_ = Result.storage_.get();
-  }
-  Result.ReadBlockChain();
+  Result.ReadBlockChain(File);
   Result.FindBlobFile();
   return Result;
 }
@@ -244,15 +244,12 @@ Table Table::FromBytes(std::string Path, std::string Bytes, std::optional<std::s
                        const OpenOptions& Options) {
   Table Result;
   Result.path_ = std::move(Path);
-  auto Owned = std::make_shared<const std::string>(std::move(Bytes));
-  Result.data_ = reinterpret_cast<const unsigned char*>(Owned->data());
-  Result.size_ = Owned->size();
-  Result.file_size_ = Owned->size();
-  Result.storage_ = std::shared_ptr<const unsigned char>(Owned, Result.data_);
-  Result.ReadHeader(Result.data_, Result.size_);
-  Result.ReadFields(Result.data_, Options);
-  Result.ReadNames(Result.data_);
-  Result.ReadBlockChain();
+  Result.file_size_ = Bytes.size();
+  const auto* D = reinterpret_cast<const unsigned char*>(Bytes.data());
+  Result.ReadHeader(D, Bytes.size());
+  Result.ReadFields(D, Options);
+  Result.ReadNames(D);
+  Result.ReadBlockChain(detail::MemorySource(Bytes));
   if (BlobBytes) {
     Result.blob_bytes_ = std::make_shared<const std::string>(std::move(*BlobBytes));
     Result.blob_path_ = BlobCandidates(Result.path_).front();
@@ -414,7 +411,7 @@ void Table::ReadNames(const unsigned char* D) {
   }
 }
 
-void Table::ReadBlockChain() {
+void Table::ReadBlockChain(const detail::ByteSource& Source) {
   const std::uint64_t FileSize = file_size_;
   const auto AtEnd = static_cast<std::int64_t>(FileSize);
   const std::size_t HeaderEnd = static_cast<std::size_t>(header_size_);
@@ -446,12 +443,23 @@ void Table::ReadBlockChain() {
                          0x0E);
     return;
   }
-  const unsigned char* D = data_;
-  rows_.reserve(record_count_);
+  // The blocks the header declares, as far as the file holds them.
+  extent_ = std::min<std::uint64_t>(HeaderEnd + blocks_in_file_ * std::uint64_t{BlockSize},
+                                    FileSize);
+  // First the chain, from each block's header alone: nothing is allocated by
+  // the record count before the blocks that hold the records are known.
+  struct Link {
+    std::size_t Block;
+    std::uint16_t Next;
+    std::int16_t LastOffset;
+  };
+  std::vector<Link> Chain;
   std::vector<bool> Visited(blocks_in_file_ + 1, false);
+  std::size_t Rows = 0;
   std::size_t Block = first_block_;
   std::size_t LinkAt = 0x0E;
   std::size_t Previous = 0;
+  unsigned char Head[kBlockHeader];
   while (Block != 0) {
     if (Block > blocks_in_file_)
       Fail<CorruptError>(path_, Fault::BlockPastLast, {N(Block), N(blocks_in_file_)},
@@ -463,12 +471,12 @@ void Table::ReadBlockChain() {
                          "block chain loops back to block " + N(Block),
                          static_cast<std::int64_t>(LinkAt));
     Visited[Block] = true;
-    const std::size_t Start = HeaderEnd + (Block - 1) * BlockSize;
-    if (Start + kBlockHeader > size_)
+    const std::uint64_t Start = HeaderEnd + (Block - 1) * std::uint64_t{BlockSize};
+    if (Start + kBlockHeader > extent_ || Source.ReadInto(Start, Head, kBlockHeader) < kBlockHeader)
       Fail<TruncatedError>(path_, Fault::BlockPastEnd, {N(Block)},
                            "block " + N(Block) + " is past the end of the file",
                            static_cast<std::int64_t>(Start));
-    const auto LastOffset = static_cast<std::int16_t>(Le16(D + Start + 4));
+    const auto LastOffset = static_cast<std::int16_t>(Le16(Head + 4));
     if (LastOffset >= 0) {
       if (LastOffset % record_size_ != 0)
         Fail<CorruptError>(path_, Fault::BadLastOffset, {N(Block), N(LastOffset), N(record_size_)},
@@ -476,36 +484,60 @@ void Table::ReadBlockChain() {
                                " is not a multiple of the record size " + N(record_size_),
                            static_cast<std::int64_t>(Start + 4));
       const std::size_t Count = static_cast<std::size_t>(LastOffset / record_size_) + 1;
-      const std::size_t End = Start + kBlockHeader + Count * RecordSize;
+      const std::uint64_t End = Start + kBlockHeader + Count * RecordSize;
       if (kBlockHeader + Count * RecordSize > BlockSize)
         Fail<CorruptError>(path_, Fault::LastOffsetOutside, {N(Block), N(LastOffset)},
                            "block " + N(Block) + ": last record offset " + N(LastOffset) +
                                " lies outside the block",
                            static_cast<std::int64_t>(Start + 4));
-      if (End > size_)
+      if (End > extent_)
         Fail<TruncatedError>(path_, Fault::BlockPastEnd, {N(Block)},
                              "block " + N(Block) + " ends past the end of the file", AtEnd);
-      if (rows_.size() + Count > record_count_)
+      if (Rows + Count > record_count_)
         Fail<CorruptError>(path_, Fault::ChainHoldsMore, {N(record_count_)},
                            "block chain holds more records than the header's " + N(record_count_),
                            static_cast<std::int64_t>(Start));
-      for (std::size_t I = 0; I < Count; ++I)
-        rows_.push_back(static_cast<std::uint32_t>(Start + kBlockHeader + I * RecordSize));
+      Rows += Count;
     }
+    Chain.push_back({Block, Le16(Head), LastOffset});
     Previous = Block;
-    LinkAt = Start;
-    Block = Le16(D + Start);
+    LinkAt = static_cast<std::size_t>(Start);
+    Block = Le16(Head);
   }
   if (Previous != last_block_)
     Fail<CorruptError>(path_, Fault::ChainEndsElsewhere, {N(Previous), N(last_block_)},
                        "block chain ends at block " + N(Previous) +
                            ", not at the last block the header names (" + N(last_block_) + ")",
                        0x10);
-  if (rows_.size() != record_count_)
-    Fail<CorruptError>(path_, Fault::ChainRecordCount, {N(rows_.size()), N(record_count_)},
-                       "block chain holds " + N(rows_.size()) + " records, but the header counts " +
+  if (Rows != record_count_)
+    Fail<CorruptError>(path_, Fault::ChainRecordCount, {N(Rows), N(record_count_)},
+                       "block chain holds " + N(Rows) + " records, but the header counts " +
                            N(record_count_),
                        6);
+  // Then the records, each block's straight into its place, read together
+  // with the block's header again: a block that has changed since the walk
+  // means the file is being rewritten, and a short read that it shrank.
+  if (Rows == 0) return;
+  std::shared_ptr<unsigned char[]> Records(new unsigned char[Rows * RecordSize]);
+  std::size_t Row = 0;
+  for (const Link& L : Chain) {
+    if (L.LastOffset < 0) continue;
+    const std::size_t Count = static_cast<std::size_t>(L.LastOffset / record_size_) + 1;
+    const std::uint64_t Start = HeaderEnd + (L.Block - 1) * std::uint64_t{BlockSize};
+    const std::size_t Want = Count * RecordSize;
+    if (Source.ReadInto(Start, Head, kBlockHeader, Records.get() + Row * RecordSize, Want) <
+        kBlockHeader + Want)
+      Fail<TruncatedError>(path_, Fault::BlockPastEnd, {N(L.Block)},
+                           "block " + N(L.Block) + " ends past the end of the file", AtEnd);
+    if (Le16(Head) != L.Next || static_cast<std::int16_t>(Le16(Head + 4)) != L.LastOffset)
+      Fail<CorruptError>(path_, Fault::ChangedWhileRead, {N(L.Block)},
+                         "block " + N(L.Block) + " changed while the table was read",
+                         static_cast<std::int64_t>(Start));
+    chain_.push_back({Row, Start + kBlockHeader});
+    Row += Count;
+  }
+  records_ = std::move(Records);
+  row_count_ = Rows;
 }
 
 void Table::FindBlobFile() {
@@ -536,9 +568,19 @@ int Table::FieldIndexIgnoringCase(std::string_view Name) const {
 }
 
 const unsigned char* Table::Cell(std::size_t Row, int Field) const {
-  assert(Row < rows_.size());
+  assert(Row < row_count_);
   assert(Field >= 0 && static_cast<std::size_t>(Field) < fields_.size());
-  return data_ + rows_[Row] + field_offsets_[Field];
+  return records_.get() + Row * static_cast<std::size_t>(record_size_) +
+         static_cast<std::size_t>(field_offsets_[Field]);
+}
+
+std::uint64_t Table::RecordOffset(std::size_t Row) const {
+  const auto After = std::upper_bound(
+      chain_.begin(), chain_.end(), Row,
+      [](std::size_t R, const ChainBlock& B) { return R < B.FirstRow; });
+  assert(After != chain_.begin());
+  const ChainBlock& B = *(After - 1);
+  return B.RecordsAt + (Row - B.FirstRow) * static_cast<std::uint64_t>(record_size_);
 }
 
 bool Table::IsBlank(std::size_t Row, int Field) const {
@@ -564,19 +606,20 @@ std::int32_t Table::GetInteger(std::size_t Row, int Field) const {
 
 void Table::GetIntegers(int Field, std::int32_t* Out) const {
   assert(Field >= 0 && static_cast<std::size_t>(Field) < fields_.size());
-  const std::size_t Offset = static_cast<std::size_t>(field_offsets_[Field]);
-  const std::size_t Rows = rows_.size();
+  const std::size_t Stride = static_cast<std::size_t>(record_size_);
+  const std::size_t Rows = row_count_;
+  const Bytes Column = Rows == 0 ? nullptr : Cell(0, Field);
   switch (fields_[Field].Type) {
     case FieldType::Short:
       for (std::size_t R = 0; R < Rows; ++R) {
-        const Bytes P = data_ + rows_[R] + Offset;
+        const Bytes P = Column + R * Stride;
         Out[R] = Be16(P) == 0 ? 0 : Flipped16(P);
       }
       break;
     case FieldType::Long:
     case FieldType::AutoIncrement:
       for (std::size_t R = 0; R < Rows; ++R) {
-        const Bytes P = data_ + rows_[R] + Offset;
+        const Bytes P = Column + R * Stride;
         Out[R] = Be32(P) == 0 ? 0 : Flipped32(P);
       }
       break;
@@ -664,7 +707,8 @@ std::string Table::ReadBlob(std::size_t Row, int Field) const {
   const std::uint32_t Length = Le32(P + Leader + 4);
   const std::string What = "field " + F.Name + " of row " + N(Row + 1);
   const std::string RowText = N(Row + 1);
-  const auto CellOffset = static_cast<std::int64_t>(P - data_);
+  const auto CellOffset =
+      static_cast<std::int64_t>(RecordOffset(Row) + static_cast<std::uint64_t>(field_offsets_[Field]));
   if (Where == 0) {
     if (Length > Leader)
       Fail<CorruptError>(path_, Fault::BlobLongerThanLeader, {F.Name, RowText, N(Length), N(Leader)},

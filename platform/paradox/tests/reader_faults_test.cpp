@@ -3,12 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cstdint>
 #include <functional>
+#include <iostream>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 #include "paradox/Error.h"
 #include "paradox/Reader.h"
@@ -376,5 +385,110 @@ TEST_F(FilesTest, ATableWithoutBlobFieldsIgnoresTheBlobFile) {
   EXPECT_EQ(T.RowCount(), 40u);
   EXPECT_EQ(T.GetInteger(39, 0), 40);
 }
+
+#ifndef _WIN32
+
+// A name that is not a regular file is refused at once: nothing waits on a
+// FIFO without a writer, nothing reads a device. The alarm ends the test
+// process if an open waits after all.
+TEST_F(FilesTest, WhatIsNotARegularFileIsRefusedWithoutWaiting) {
+  struct Case {
+    const char* Name;
+    std::function<std::string(const testsupport::ScratchFolder&)> Make;  // "" to skip
+  };
+  const Case Cases[] = {
+      {"fifo",
+       [](const testsupport::ScratchFolder& Dir) {
+         const std::string Path = Dir.PathOf("canal.db");
+         return ::mkfifo(Path.c_str(), 0600) == 0 ? Path : std::string();
+       }},
+      {"device", [](const testsupport::ScratchFolder&) {
+         return ::access("/dev/null", R_OK) == 0 ? std::string("/dev/null") : std::string();
+       }},
+      {"folder",
+       [](const testsupport::ScratchFolder& Dir) {
+         const std::string Path = Dir.PathOf("pasta.db");
+         return ::mkdir(Path.c_str(), 0700) == 0 ? Path : std::string();
+       }},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    const std::string Path = C.Make(dir_);
+    if (Path.empty()) {
+      std::cout << "skipped " << C.Name << ": it cannot be made here\n";
+      continue;
+    }
+    ::alarm(60);
+    try {
+      Table::Open(Path);
+      ADD_FAILURE() << Path << " was opened";
+    } catch (const paradox::IoError& E) {
+      EXPECT_EQ(E.fault(), paradox::Fault::NotRegularFile);
+      EXPECT_EQ(std::string(E.what()), Path + ": cannot be opened: not a regular file");
+    }
+    ::alarm(0);
+  }
+}
+
+// Writes Bytes over Path in place, as a copy onto an existing file does:
+// the file is emptied first and then grows chunk by chunk.
+void RewriteInPlace(const std::string& Path, const std::string& Bytes) {
+  const int Fd = ::open(Path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+  if (Fd < 0) return;
+  constexpr std::size_t kChunk = 4096;
+  for (std::size_t At = 0; At < Bytes.size(); At += kChunk) {
+    const std::size_t Size = std::min(kChunk, Bytes.size() - At);
+    if (::write(Fd, Bytes.data() + At, Size) != static_cast<ssize_t>(Size)) break;
+  }
+  ::close(Fd);
+}
+
+// A table rewritten in place, long and short by turns, while it is opened
+// again and again: each open reads a whole table or is refused with the
+// reader's error; none ends the process (a mapping of a file that shrinks
+// would) or fails another way.
+TEST_F(FilesTest, TableRewrittenInPlaceWhileOpenedIsReadOrRefusedNeverCrashes) {
+  ti::ImageLayout L;
+  L.Version = 12;
+  L.BlockKiB = 4;
+  std::vector<std::string> Long, Short;
+  for (int I = 1; I <= 3000; ++I)
+    Long.push_back(ti::Short(static_cast<std::int16_t>(I)) + ti::Alpha("pergunta longa", 30));
+  for (int I = 1; I <= 3; ++I)
+    Short.push_back(ti::Short(static_cast<std::int16_t>(I)) + ti::Alpha("curta", 30));
+  const std::string LongTable = ti::BuildTable(kFaultFields, Long, L);
+  const std::string ShortTable = ti::BuildTable(kFaultFields, Short, L);
+  const std::string Path = dir_.Write("troca.db", LongTable);
+
+  std::atomic<bool> Stop{false};
+  std::thread Writer([&] {
+    while (!Stop.load()) {
+      RewriteInPlace(Path, LongTable);
+      RewriteInPlace(Path, ShortTable);
+    }
+  });
+  constexpr int kOpens = 400;
+  int Read = 0, Refused = 0;
+  for (int I = 0; I < kOpens; ++I) {
+    try {
+      const Table T = Table::Open(Path);
+      std::size_t Sum = 0;
+      for (std::size_t R = 0; R < T.RowCount(); ++R) Sum += T.GetText(R, 1).size();
+      EXPECT_LE(Sum, T.RowCount() * 30);
+      ++Read;
+    } catch (const paradox::Error&) {
+      ++Refused;
+    }
+  }
+  Stop = true;
+  Writer.join();
+  EXPECT_EQ(Read + Refused, kOpens);
+  // Once the writing has stopped the file is the short table, read whole.
+  const Table Last = Table::Open(Path);
+  EXPECT_EQ(Last.RowCount(), 3u);
+  EXPECT_EQ(Last.GetText(2, 1), "curta");
+}
+
+#endif
 
 }  // namespace

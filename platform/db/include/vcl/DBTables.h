@@ -107,7 +107,7 @@ class TStringField : public TField {
 
 // A Paradox table, looked up by TableName in the current working directory.
 // Opening checks the whole table and reads its integer columns; the texts
-// are decoded from the file's mapped bytes when a field is read.
+// are decoded from the records read at opening when a field is read.
 class TTable : public TComponent {
  public:
   explicit TTable(TComponent* AOwner);

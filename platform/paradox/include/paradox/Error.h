@@ -57,6 +57,7 @@ enum class Fault {
   ChainHoldsMore,        // records
   ChainEndsElsewhere,    // block where it ends, last block the header names
   ChainRecordCount,      // records found, records the header counts
+  ChangedWhileRead,      // block whose header changed between two reads
 
   // Blob values (IoError, TruncatedError, CorruptError); the first two
   // values are the field name and the row number.

@@ -15,23 +15,29 @@
 
 namespace paradox {
 
+namespace detail {
+class ByteSource;
+}
+
 // How a table's texts are decoded.
 struct OpenOptions {
   int DefaultCodePage = 1252;  // for 3.0/3.5 tables, which store none, and headers holding 0
   std::optional<int> CodePageOverride;  // replaces whatever the header says
 };
 
-// An open, validated Paradox table. The file is read in place: opening reads
-// the header, checks every size it declares against the file's real size,
-// maps the data blocks read-only and walks the block chain; values are
-// decoded from the mapping when asked for. Rows are in the order of the
-// table's block chain. Copyable; copies share the read-only bytes.
+// An open, validated Paradox table. Opening reads the header, checks every
+// size it declares against the file's real size, walks the block chain
+// reading only each block's header, then reads the records of the blocks the
+// chain holds, and nothing else, into memory of their own; values are decoded
+// from there when asked for. A file that changes or shrinks meanwhile gives
+// an ordinary error. Rows are in the order of the table's block chain.
+// Copyable; copies share the read-only records.
 class Table {
  public:
   // Reads and validates the header and the whole block chain. Opens files
   // for reading only; the .MB beside a table with blob fields is looked up
   // here but opened only when a blob value is read. Throws IoError (missing
-  // or unreadable file, or no memory to map it), TruncatedError,
+  // or unreadable file, not a regular file, or no memory to hold it), TruncatedError,
   // CorruptError, UnsupportedError (version, file type, field type),
   // UnsupportedCodePageError or EncryptedError (password-protected table);
   // each carries its Fault.
@@ -61,7 +67,7 @@ class Table {
   // Bytes per record.
   int RecordSize() const { return record_size_; }
   // Number of rows; equals the header's record count.
-  std::size_t RowCount() const { return rows_.size(); }
+  std::size_t RowCount() const { return row_count_; }
   // The fields in record order, names in UTF-8.
   const std::vector<Field>& Fields() const { return fields_; }
   // The path of the blob file in use, or "" when there is none.
@@ -106,10 +112,12 @@ class Table {
   void ReadHeader(const unsigned char* Head, std::size_t Size);
   void ReadFields(const unsigned char* Head, const OpenOptions& Options);
   void ReadNames(const unsigned char* Head);
-  void ReadBlockChain();
+  void ReadBlockChain(const detail::ByteSource& Source);
   void FindBlobFile();
 
   const unsigned char* Cell(std::size_t Row, int Field) const;
+  // The file offset of a row's record, for messages.
+  std::uint64_t RecordOffset(std::size_t Row) const;
   std::string ReadBlob(std::size_t Row, int Field) const;
   // UTF-8 of the code-page bytes, up to the first NUL when StopAtNul.
   std::string Decode(const char* Bytes, std::size_t Size, bool StopAtNul) const;
@@ -122,9 +130,10 @@ class Table {
 
   std::string path_;
   std::uint64_t file_size_ = 0;
-  std::shared_ptr<const unsigned char> storage_;  // the mapping, or the bytes given
-  const unsigned char* data_ = nullptr;           // the file from offset 0
-  std::size_t size_ = 0;                          // bytes at data_
+  std::uint64_t extent_ = 0;  // bytes of the header and the declared blocks the file holds
+  // Every record, in chain order, record_size_ bytes each.
+  std::shared_ptr<const unsigned char[]> records_;
+  std::size_t row_count_ = 0;
   std::shared_ptr<const std::string> blob_bytes_;  // the .MB given to FromBytes
   std::string blob_path_;
   int version_ = 0;
@@ -144,8 +153,14 @@ class Table {
   bool byte_wise_ = true;
   std::array<HighByte, 128> high_{};
   std::vector<Field> fields_;
-  std::vector<int> field_offsets_;   // byte offset of each field inside a record
-  std::vector<std::uint32_t> rows_;  // file offset of each row's record, chain order
+  std::vector<int> field_offsets_;  // byte offset of each field inside a record
+  // The blocks that hold records, in chain order: the first row of each and
+  // the file offset of its first record.
+  struct ChainBlock {
+    std::size_t FirstRow;
+    std::uint64_t RecordsAt;
+  };
+  std::vector<ChainBlock> chain_;
 };
 
 }  // namespace paradox
