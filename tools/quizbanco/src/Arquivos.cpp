@@ -66,11 +66,12 @@ std::string RecusaDoPrograma(const std::string& Caminho, const Ligacoes& Colunas
 paradox::Table Abrir(const std::string& Caminho) {
   try {
     return paradox::Table::Open(Caminho);
-  } catch (const paradox::IoError& e) {
-    throw ErroArquivo(Caminho + (e.fault() == paradox::Fault::FileMissing
-                                     ? ": o arquivo não existe"
-                                     : ": o arquivo não pode ser lido"));
   } catch (const paradox::Error& e) {
+    if (e.fault() == paradox::Fault::FileMissing)
+      throw ErroArquivo(Caminho + ": o arquivo não existe");
+    // The same sentence, cause by cause, as the program gives.
+    throw ErroArquivo(vcl::TableErrorMessage(Caminho, e));
+  } catch (const std::exception& e) {
     throw ErroArquivo(vcl::TableErrorMessage(Caminho, e));
   }
 }

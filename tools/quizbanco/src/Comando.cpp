@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iostream>
 #include <limits>
+#include <new>
 #include <optional>
 #include <sstream>
 
@@ -432,6 +433,13 @@ int ConferirEntrada(const Argumentos& A, std::ostream& Out) {
   return kCorreto;
 }
 
+// The command as typed, for a failure that no file of it explains alone.
+std::string LinhaDeComando(const std::vector<std::string>& Args) {
+  std::string linha = "quizbanco";
+  for (const std::string& a : Args) linha += " " + a;
+  return linha;
+}
+
 }  // namespace
 
 int Executar(const std::vector<std::string>& Args, std::ostream& Out, std::ostream& Err) {
@@ -460,8 +468,13 @@ int Executar(const std::vector<std::string>& Args, std::ostream& Out, std::ostre
     Err << e.what() << "\n";
   } catch (const paradox::Error& e) {
     Err << "Não foi possível gravar a tabela: " << e.what() << "\n";
+  } catch (const std::bad_alloc&) {
+    Err << "quizbanco: não há memória suficiente para terminar o comando \"" << LinhaDeComando(Args)
+        << "\".\n";
   } catch (const std::exception& e) {
     Err << "quizbanco: " << e.what() << "\n";
+  } catch (...) {
+    Err << "quizbanco: erro inesperado no comando \"" << LinhaDeComando(Args) << "\".\n";
   }
   return kIlegivel;
 }

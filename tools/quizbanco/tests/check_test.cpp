@@ -4,7 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <filesystem>
 #include <functional>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 #include "Auxiliares.h"
 
@@ -280,6 +286,137 @@ TEST(CheckUnreadableTest, MissingOrDamagedTablesExitWithTwo) {
       << r.Erros;
   EXPECT_EQ(r.Saida, "");
 }
+
+#ifndef _WIN32
+
+// Each cause for which a question table cannot be read, as conferir tells
+// it: the sentence the program gives, naming the table, and exit status 2.
+struct CausaIlegivel {
+  const char* Nome;
+  // Puts the cause in place of the question table; false where it cannot
+  // be made here.
+  std::function<bool(const std::string& Tabela)> Preparar;
+  // What conferir says, for the table's path.
+  std::function<std::string(const std::string& Tabela)> Mensagem;
+};
+
+void PrintTo(const CausaIlegivel& C, std::ostream* Os) { *Os << C.Nome; }
+
+std::string BytesDaTabela(const std::string& Caminho) { return LerArquivo(Caminho); }
+
+void PorLe32(std::string& Bytes, std::size_t Onde, std::uint32_t Valor) {
+  for (int i = 0; i < 4; ++i) Bytes[Onde + i] = static_cast<char>((Valor >> (8 * i)) & 0xFF);
+}
+
+std::size_t Le16(const std::string& Bytes, std::size_t Onde) {
+  return static_cast<unsigned char>(Bytes[Onde]) |
+         (std::size_t{static_cast<unsigned char>(Bytes[Onde + 1])} << 8);
+}
+
+std::uint32_t Le32(const std::string& Bytes, std::size_t Onde) {
+  std::uint32_t v = 0;
+  for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(Bytes[Onde + i]);
+  return v;
+}
+
+std::string NaoEArquivo(const std::string& Tabela) {
+  return "Não foi possível abrir a tabela \"" + Tabela +
+         "\": o nome é de uma pasta ou de um dispositivo, não de um arquivo.\n";
+}
+
+std::vector<CausaIlegivel> CausasIlegiveis() {
+  return {
+      {"pasta", [](const std::string& t) { return ::mkdir(t.c_str(), 0700) == 0; }, NaoEArquivo},
+      {"fifo", [](const std::string& t) { return ::mkfifo(t.c_str(), 0600) == 0; }, NaoEArquivo},
+      {"dispositivo",
+       [](const std::string& t) {
+         std::error_code e;
+         std::filesystem::create_symlink("/dev/null", t, e);
+         return !e && ::access("/dev/null", R_OK) == 0;
+       },
+       NaoEArquivo},
+      {"link_em_laco",
+       [](const std::string& t) {
+         std::error_code e;
+         std::filesystem::create_symlink(std::filesystem::path(t).filename(), t, e);
+         return !e;
+       },
+       [](const std::string& t) {
+         return "Não foi possível abrir a tabela \"" + t +
+                "\": o arquivo existe, mas não pode ser lido: é um link simbólico que leva de "
+                "volta a si mesmo.\n";
+       }},
+      {"sem_permissao",
+       [](const std::string& t) {
+         // The superuser reads whatever the permissions say.
+         if (::geteuid() == 0) return false;
+         const Perfil& p = Orlisk();
+         Gravar(t, CruaPerguntas(p, ParaTabelas(p, BancoCorreto(p))));
+         return ::chmod(t.c_str(), 0) == 0;
+       },
+       [](const std::string& t) {
+         return "Não foi possível abrir a tabela \"" + t +
+                "\": o arquivo existe, mas não há permissão para lê-lo.\n";
+       }},
+      {"cortada",
+       [](const std::string& t) {
+         const Perfil& p = Orlisk();
+         Gravar(t, CruaPerguntas(p, ParaTabelas(p, BancoCorreto(p))));
+         // Cut one byte short of the last record of the last block.
+         std::string b = BytesDaTabela(t);
+         const std::size_t bloco = static_cast<unsigned char>(b[5]) * std::size_t{1024};
+         const std::size_t inicio = Le16(b, 2) + (Le16(b, 0x10) - 1) * bloco;
+         b.resize(inicio + 6 + Le16(b, inicio + 4) + Le16(b, 0) - 1);
+         GravarArquivo(t, b);
+         return true;
+       },
+       [](const std::string& t) {
+         const std::string b = BytesDaTabela(t);
+         const std::string ultimo = std::to_string(Le16(b, 0x10));
+         return "A tabela \"" + t + "\" está danificada: o arquivo termina antes do bloco " +
+                ultimo + " (parece ter sido cortado).\nDetalhe técnico: block " + ultimo +
+                " ends past the end of the file (offset " + std::to_string(b.size()) + ").\n";
+       }},
+      {"cabecalho_que_mente",
+       [](const std::string& t) {
+         const Perfil& p = Orlisk();
+         Gravar(t, CruaPerguntas(p, ParaTabelas(p, BancoCorreto(p))));
+         std::string b = BytesDaTabela(t);
+         PorLe32(b, 6, Le32(b, 6) + 1);
+         GravarArquivo(t, b);
+         return true;
+       },
+       [](const std::string& t) {
+         const std::string b = BytesDaTabela(t);
+         const std::string conta = std::to_string(Le32(b, 6));
+         const std::string guarda = std::to_string(Le32(b, 6) - 1);
+         return "A tabela \"" + t + "\" está danificada: o cabeçalho conta " + conta +
+                " registros, mas os blocos guardam " + guarda +
+                ".\nDetalhe técnico: block chain holds " + guarda +
+                " records, but the header counts " + conta + " (offset 6).\n";
+       }},
+  };
+}
+
+class CheckCausaTest : public testing::TestWithParam<CausaIlegivel> {};
+
+TEST_P(CheckCausaTest, NamesTheCauseAsTheProgramDoesAndExitsWithTwo) {
+  Pasta pasta;
+  const Perfil& p = Orlisk();
+  Tabelas t = ParaTabelas(p, BancoCorreto(p));
+  Gravar(pasta / "Orlisk2.db", CruaAlternativas(t));
+  const std::string tabela = pasta / "Orlisk1.DB";
+  if (!GetParam().Preparar(tabela)) GTEST_SKIP() << GetParam().Nome << " cannot be made here";
+  const Resultado r = Rodar({"conferir", "--perfil", "orlisk", pasta.Caminho().string()});
+  EXPECT_EQ(r.Status, 2);
+  EXPECT_EQ(r.Erros, GetParam().Mensagem(tabela));
+  EXPECT_EQ(r.Saida, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Causas, CheckCausaTest, testing::ValuesIn(CausasIlegiveis()),
+                         [](const auto& Info) { return std::string(Info.param.Nome); });
+
+#endif
 
 TEST(CheckSampleTest, SampleBanksAreSound) {
   for (const Perfil& p : {Kestrova(), Orlisk()}) {
