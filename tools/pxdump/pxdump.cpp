@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <iostream>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -245,6 +246,18 @@ int main(int Argc, char** Argv) {
   } catch (const paradox::Error& E) {
     std::cout.flush();
     std::cerr << "pxdump: " << E.what() << '\n';
+    return 1;
+  } catch (const std::bad_alloc&) {
+    std::cout.flush();
+    std::cerr << "pxdump: " << *Path << ": not enough memory to read the table\n";
+    return 1;
+  } catch (const std::exception& E) {
+    std::cout.flush();
+    std::cerr << "pxdump: " << *Path << ": " << E.what() << '\n';
+    return 1;
+  } catch (...) {
+    std::cout.flush();
+    std::cerr << "pxdump: " << *Path << ": unexpected error\n";
     return 1;
   }
 }

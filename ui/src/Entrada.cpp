@@ -18,6 +18,10 @@ int WINAPI WinMain(vcl::HINSTANCE, vcl::HINSTANCE, vcl::LPSTR, int) {
     vcl::Application->ShowException(&exception);
     // A start that failed is not reported as success.
     return 1;
+  } catch (...) {
+    const vcl::Exception unknown("O programa encontrou um erro inesperado e vai fechar.");
+    vcl::Application->ShowException(&unknown);
+    return 1;
   }
   return 0;
 }
