@@ -273,23 +273,49 @@ stage_bank() {
   chmod a-w "$2/"*
 }
 
+# The profiles are the folders of profiles/ with an Ajustes.cmake, as the
+# build finds them; ajuste PROFILE SETTING reads one of its settings.
+perfis=()
+for f in "$project_root"/profiles/*/Ajustes.cmake; do
+  p=${f%/Ajustes.cmake}
+  perfis+=("${p##*/}")
+done
+ajuste() {
+  sed -n "s/^set($2 \"\(.*\)\")\$/\1/p" "$project_root/profiles/$1/Ajustes.cmake"
+}
+
 echo "== Deployed folders, .zip files and the installer in ${deploy_dir#$project_root/}"
 chmod -R u+w "$deploy_dir" 2>/dev/null || true
 rm -rf "$deploy_dir"
 mkdir -p "$deploy_dir"
-for program in kestrova orlisk; do
-  name=${program^}
+for program in "${perfis[@]}"; do
+  name=$(ajuste "$program" PERFIL_NOME)
   stage_programs "$deploy_dir/$name" "$program"
   stage_bank "$program" "$deploy_dir/$name"
+  sed -e "/SPDX-License-Identifier/d" -e "s|@NOME@|$name|g" -e "s|@PROGRAMA@|$program|g" \
+      -e "s|@PERGUNTAS@|$(ajuste "$program" PERFIL_TABELA_PERGUNTAS)|g" \
+      -e "s|@ALTERNATIVAS@|$(ajuste "$program" PERFIL_TABELA_ALTERNATIVAS)|g" \
+      -e "s|@VERSAO@|$version|g" -e 's/$/\r/' \
+      "$project_root/packaging/windows/LEIAME.txt.in" >"$deploy_dir/$name/LEIAME.txt"
   (cd "$deploy_dir" && zip -qr -X "$name-$version-windows-x64.zip" "$name")
 done
 
+# The installer keeps the sample banks in Exemplos\<Name> of the program
+# folder and copies them into the bank folder only where it has none.
 staged="$deploy_dir/instalador"
 lists="$deploy_dir/instalador-listas"
-stage_programs "$staged" kestrova orlisk
-stage_bank kestrova "$staged/Kestrova"
-stage_bank orlisk "$staged/Orlisk"
+stage_programs "$staged" "${perfis[@]}"
+for program in "${perfis[@]}"; do
+  stage_bank "$program" "$staged/Exemplos/$(ajuste "$program" PERFIL_NOME)"
+done
 mkdir -p "$lists"
+# One line per profile for the installer's per-profile macros.
+for program in "${perfis[@]}"; do
+  printf '!insertmacro ${POR_PERFIL} "%s" "%s" "%s" "%s" "%s"\n' "$program" \
+    "$(ajuste "$program" PERFIL_NOME)" "$(ajuste "$program" PERFIL_TABELA_PERGUNTAS)" \
+    "$(ajuste "$program" PERFIL_TABELA_ALTERNATIVAS)" \
+    "$(ajuste "$program" PERFIL_ATALHO_COMENTARIO)"
+done >"$lists/perfis.nsh"
 # The installer's file lists, from the staged tree: every folder made and
 # every file installed, and the same removed in reverse order.
 (
@@ -314,7 +340,7 @@ mkdir -p "$lists"
     find . -mindepth 1 -type d | sort -r | sed 's|^\./||' | windows \
       | while read -r d; do echo "RMDir \"\$INSTDIR\\$d\""; done
   } >"$lists/remocao.nsh"
-  find Kestrova Orlisk -type f | sort | windows \
+  find Exemplos -type f | sort | windows \
     | while read -r f; do echo "SetFileAttributes \"\$INSTDIR\\$f\" READONLY"; done \
     >"$lists/somente_leitura.nsh"
 )
@@ -322,6 +348,13 @@ installer="$deploy_dir/Questionario-$version-windows-x64-setup.exe"
 makensis -V2 -DVERSAO="$version" -DORIGEM="$staged" -DLISTAS="$lists" \
   -DLICENCA="$project_root/LICENSE" -DICONE="$build_dir/packaging/mainicon.ico" \
   -DSAIDA="$installer" "$project_root/packaging/windows/questionario.nsi"
+# The same installer with an older version number, outside the deployed
+# folder: the Wine run upgrades over it.
+older="$build_dir/instalador-anterior/Questionario-0.0.1-windows-x64-setup.exe"
+mkdir -p "${older%/*}"
+makensis -V2 -DVERSAO=0.0.1 -DORIGEM="$staged" -DLISTAS="$lists" \
+  -DLICENCA="$project_root/LICENSE" -DICONE="$build_dir/packaging/mainicon.ico" \
+  -DSAIDA="$older" "$project_root/packaging/windows/questionario.nsi"
 echo "installer: $(du -k "$installer" | cut -f1) KiB;" \
      "deployed Kestrova folder: $(du -sk "$deploy_dir/Kestrova" | cut -f1) KiB," \
      "its .zip: $(du -k "$deploy_dir/Kestrova-$version-windows-x64.zip" | cut -f1) KiB"

@@ -7,7 +7,8 @@
 # its files and their modes, the changelog's version, the licence in
 # copyright, the AppStream metadata under appstreamcli validate, the desktop
 # entries under desktop-file-validate, every manual page rendered by man
-# without a warning, and a purge that leaves nothing behind.
+# without a warning; the administrator's bank in /var/lib kept across an
+# upgrade, a removal and a purge; and a purge that leaves nothing behind.
 # Usage: package_test.sh BUILD_DIR PROGRAM:QUESTION_TABLE:ALTERNATIVE_TABLE...
 # QUIZ_ICONE_TAMANHOS: the icon sizes the build makes, e.g. "16 32 48".
 set -euo pipefail
@@ -62,7 +63,11 @@ root="$out/root"
 mkdir "$root"
 as_root=false
 [ "$(id -u)" -eq 0 ] && as_root=true
-dpkg_root() { dpkg --root="$root" --force-depends --log=/dev/null "$@" >"$out/dpkg.log" 2>&1; }
+# The maintainer scripts run on the host and find the root in DPKG_ROOT.
+dpkg_root() {
+  dpkg --root="$root" --force-depends --force-script-chrootless --log=/dev/null "$@" \
+    >"$out/dpkg.log" 2>&1
+}
 if $as_root; then
   mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"
   touch "$root/var/lib/dpkg/status"
@@ -117,7 +122,7 @@ fi
 for program in "${programs[@]}"; do
   entry="$root/usr/share/applications/$program.desktop"
   if [ -f "$entry" ]; then
-    grep -qx "Path=/usr/share/questionario/$program" "$entry" || fail "$program entry: Path"
+    grep -qx "Path=/var/lib/questionario/$program" "$entry" || fail "$program entry: Path"
     grep -qx "Exec=/usr/bin/$program" "$entry" || fail "$program entry: Exec"
     report=$(desktop-file-validate "$entry" 2>&1) || true
     [ -z "$report" ] || fail "desktop-file-validate $program.desktop: $report"
@@ -148,6 +153,50 @@ for page in "${pages[@]}"; do
     [ -z "$warnings" ] || fail "man -l $(basename "$page") in $locale:"$'\n'"$warnings"
   done
 done
+
+# An administrator's bank: seeded once into /var/lib from the sample, a
+# change to it survives an upgrade to a rebuilt package of a higher version
+# and a removal; a reinstallation keeps it too.
+if $as_root; then
+  bank="$root/var/lib/questionario/${programs[0]}"
+  first=${tables[${programs[0]}]%% *}
+  for program in "${programs[@]}"; do
+    for table in ${tables[$program]}; do
+      cmp -s "$root/var/lib/questionario/$program/$table" "$root/usr/share/questionario/$program/$table" \
+        || fail "/var/lib/questionario/$program/$table is not the sample after installation"
+    done
+  done
+  printf 'mudado pelo administrador' >>"$bank/$first"
+  changed=$(sha256sum <"$bank/$first")
+  survives() {
+    [ -f "$bank/$first" ] && [ "$(sha256sum <"$bank/$first")" = "$changed" ] \
+      || fail "the changed $first did not survive $1"
+  }
+  higher="$out/maior"
+  dpkg-deb -R "$deb" "$higher"
+  sed -i "s/^Version: .*/Version: $version.1/" "$higher/DEBIAN/control"
+  # The newer package's sample differs too, as a new release's would.
+  printf 'exemplo novo' >>"$higher/usr/share/questionario/${programs[0]}/$first"
+  dpkg-deb --root-owner-group -b "$higher" "$out/maior.deb" >/dev/null
+  dpkg_root --install "$out/maior.deb" || fail "upgrade:"$'\n'"$(cat "$out/dpkg.log")"
+  survives "the upgrade"
+  cmp -s "$root/usr/share/questionario/${programs[0]}/$first" \
+    "$higher/usr/share/questionario/${programs[0]}/$first" || fail "the upgrade kept the old sample"
+  dpkg_root --remove questionario || fail "dpkg --remove:"$'\n'"$(cat "$out/dpkg.log")"
+  survives "the removal"
+  dpkg_root --install "$deb" || fail "reinstall:"$'\n'"$(cat "$out/dpkg.log")"
+  survives "a reinstallation"
+  # Purged with the change, the changed table stays and nothing else.
+  dpkg_root --purge questionario || fail "dpkg --purge:"$'\n'"$(cat "$out/dpkg.log")"
+  survives "the purge"
+  left=$(cd "$root" && find . -mindepth 1 -not -path "./var" -not -path "./var/lib" \
+         -not -path "./var/lib/dpkg" -not -path "./var/lib/dpkg/*" \
+         -not -path ./var/lib/questionario -not -path "./${bank#"$root"/}" \
+         -not -path "./${bank#"$root"/}/$first")
+  [ -z "$left" ] || fail "left after purge besides the changed bank: $left"
+  rm -rf "$root/var/lib/questionario"
+  dpkg_root --install "$deb" || fail "dpkg --install:"$'\n'"$(cat "$out/dpkg.log")"
+fi
 
 # Purged, the package leaves nothing behind but dpkg's own records.
 if $as_root; then

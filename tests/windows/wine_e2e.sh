@@ -7,9 +7,12 @@
 #   - Orlisk without its question table: one error box, exit status 1;
 #   - quizbanco.exe importar into a new folder whose name has accents, and
 #     its --help on a console (whole letters) and through a pipe (bytes);
-#   - the installer, silent, into a fresh prefix: the Start-menu shortcuts
-#     start the programs in their bank folders, the installed quizbanco.exe
-#     checks the installed banks, the uninstaller removes everything;
+#   - the installer, silent, into a fresh prefix: the banks in the public
+#     documents, the Start-menu shortcuts start the programs there, the
+#     installed quizbanco.exe checks them; a teacher's changed bank survives
+#     a second installation, the uninstaller and an upgrade over an older
+#     build in another folder (which leaves one installation); a per-user
+#     installation;
 #   - pxdump.exe prints exactly what the Linux pxdump prints.
 #
 # Usage: wine_e2e.sh WINDOWS_BUILD_DIR LINUX_PXDUMP
@@ -44,7 +47,7 @@ work=$(mktemp -d)
 xvfb_pid=
 cleanup() {
   local prefix pid
-  for prefix in "$work/prefixo" "$work/instalacao"; do
+  for prefix in "$work/prefixo" "$work/instalacao" "$work/usuario"; do
     [ -d "$prefix" ] && WINEPREFIX=$prefix wineserver -k 2>/dev/null
     # A server that outlived its clients: the one started for this prefix.
     for pid in $(pgrep wineserver 2>/dev/null); do
@@ -161,25 +164,58 @@ check "quizbanco.exe --help through a pipe is the Linux tool's bytes" \
 installed="$work/instalacao"
 target="$installed/drive_c/Program Files/Questionário"
 menu="$installed/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Questionário"
+banks="$installed/drive_c/users/Public/Documents/Questionário"
 installer=$(ls "$deploy"/*-setup.exe)
+older=$(ls "$build"/instalador-anterior/*-setup.exe)
 WINEPREFIX=$installed "$wine_run" cmd /c exit 0 </dev/null >/dev/null 2>&1
+
+# registry PREFIX ROOT VALUE: one value of the installation's entry, or
+# nothing when there is none.
+registry() {
+  WINEPREFIX=$1 "$wine_run" reg query "$2\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Questionario" \
+    /v "$3" 2>/dev/null | tr -d '\r' | sed -n "s/^ *$3 *REG_[A-Z_]* *//p"
+}
+
+# The files a program folder and a bank folder must hold.
+program_files=(kestrova.exe orlisk.exe quizbanco.exe Desinstalar.exe platforms/qwindows.dll
+               Exemplos/Kestrova/Kestrova1.db Exemplos/Kestrova/Kestrova2.db
+               Exemplos/Orlisk/Orlisk1.DB Exemplos/Orlisk/Orlisk2.db)
+bank_files=(Kestrova/Kestrova1.db Kestrova/Kestrova2.db Orlisk/Orlisk1.DB Orlisk/Orlisk2.db)
+shortcuts=(Kestrova.lnk Orlisk.lnk "Ferramenta de bancos (quizbanco).lnk" "Bancos de questões.lnk"
+           Desinstalar.lnk)
+
+# installed_as PROGRAMS BANKS MENU: the installation's files, its banks
+# (writable, for the teachers) and exactly its shortcuts.
+installed_as() {
+  local f listed
+  for f in "${program_files[@]}"; do [ -f "$1/$f" ] || { echo "missing: $1/$f"; return 1; }; done
+  for f in "${bank_files[@]}"; do
+    [ -f "$2/$f" ] || { echo "missing bank: $2/$f"; return 1; }
+    [ -w "$2/$f" ] || { echo "bank not writable: $2/$f"; return 1; }
+  done
+  listed=$(cd "$3" && ls | sort)
+  [ "$listed" = "$(printf '%s\n' "${shortcuts[@]}" | sort)" ] || {
+    echo "shortcuts: $listed"; return 1; }
+}
 
 silent_install() {
   WINEPREFIX=$installed "$wine_run" "$installer" /S || return 1
-  for f in kestrova.exe orlisk.exe quizbanco.exe Desinstalar.exe platforms/qwindows.dll \
-           Kestrova/Kestrova1.db Kestrova/Kestrova2.db Orlisk/Orlisk1.DB Orlisk/Orlisk2.db; do
-    [ -f "$target/$f" ] || { echo "missing: $f"; return 1; }
-  done
-  for l in Kestrova.lnk Orlisk.lnk "Ferramenta de bancos (quizbanco).lnk"; do
-    [ -f "$menu/$l" ] || { echo "missing shortcut: $l"; return 1; }
-  done
-  # The banks are read-only: Wine keeps the attribute as the file's mode.
-  for f in Kestrova/Kestrova1.db Kestrova/Kestrova2.db Orlisk/Orlisk1.DB Orlisk/Orlisk2.db; do
-    case "$(stat -c %A "$target/$f")" in
-      *w*) echo "not read-only: $f"; return 1 ;;
-    esac
-  done
+  installed_as "$target" "$banks" "$menu" || return 1
+  # The samples in the program folder are read-only: Wine keeps the
+  # attribute as the file's mode.
+  case "$(stat -c %A "$target/Exemplos/Kestrova/Kestrova1.db")" in
+    *w*) echo "sample not read-only"; return 1 ;;
+  esac
+  [ "$(registry "$installed" HKLM DisplayVersion)" = "$(version_of "$installer")" ] || {
+    echo "DisplayVersion: $(registry "$installed" HKLM DisplayVersion)"; return 1; }
+  local size
+  size=$(registry "$installed" HKLM EstimatedSize)
+  [ $((size)) -gt 10000 ] || { echo "EstimatedSize: $size"; return 1; }
+  [ -n "$(registry "$installed" HKLM URLInfoAbout)" ] || { echo "no URLInfoAbout"; return 1; }
 }
+
+# version_of INSTALLER: the version in its file name.
+version_of() { basename "$1" | sed 's/^Questionario-\(.*\)-windows-x64-setup\.exe$/\1/'; }
 
 # shortcut_run NAME: starts the program through its Start-menu shortcut from
 # a folder without a bank, so that only the shortcut's folder has one.
@@ -195,31 +231,96 @@ installed_check() {
   local perfil
   for perfil in kestrova orlisk; do
     WINEPREFIX=$installed "$wine_run" "$target/quizbanco.exe" check --perfil "$perfil" \
-      "C:\\Program Files\\Questionário\\${perfil^}" || return 1
+      "C:\\users\\Public\\Documents\\Questionário\\${perfil^}" || return 1
   done
 }
 
-uninstall() {
-  WINEPREFIX=$installed "$wine_run" "$target/Desinstalar.exe" /S || return 1
-  # The uninstaller goes on from a copy of itself: wait for it to finish.
+# A teacher's change to the bank: the first question's text rewritten, and
+# the bank replaced by the installed tool.
+change_bank() {
+  local tool="$target/quizbanco.exe"
+  WINEPREFIX=$installed "$wine_run" "$tool" exportar --perfil kestrova \
+    'C:\users\Public\Documents\Questionário\Kestrova' 'C:\todas.tsv' || return 1
+  sed -i '2s/^1\t[^\t]*\t/1\tO que a professora mudou nesta questão?\t/' "$installed/drive_c/todas.tsv"
+  WINEPREFIX=$installed "$wine_run" "$tool" importar --perfil kestrova --substituir \
+    'C:\todas.tsv' 'C:\users\Public\Documents\Questionário\Kestrova' || return 1
+  cmp -s "$banks/Kestrova/Kestrova1.db" "$build/banks/kestrova/Kestrova1.db" && {
+    echo "the bank did not change"; return 1; }
+  sha256sum "$banks/Kestrova/Kestrova1.db" "$banks/Kestrova/Kestrova2.db" >"$work/mudado.sha256"
+}
+
+# The changed bank is still there, byte for byte.
+change_survives() { sha256sum --quiet -c "$work/mudado.sha256"; }
+
+reinstall_keeps_bank() {
+  WINEPREFIX=$installed "$wine_run" "$installer" /S || return 1
+  installed_as "$target" "$banks" "$menu" && change_survives
+}
+
+# wait_gone PATH...: the uninstaller goes on from a copy of itself; waits
+# up to a minute for it to finish.
+wait_gone() {
   local tries=0
-  while [ -e "$target" ] || [ -e "$menu" ]; do
+  while [ -e "$1" ] || { [ $# -gt 1 ] && [ -e "$2" ]; }; do
     tries=$((tries + 1))
-    [ $tries -lt 120 ] || { echo "left behind:"; find "$target" "$menu" 2>/dev/null; return 1; }
+    [ $tries -lt 120 ] || { echo "left behind:"; find "$@" 2>/dev/null | head -20; return 1; }
     sleep 0.5
   done
-  if WINEPREFIX=$installed "$wine_run" reg query \
-       'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Questionario' >/dev/null 2>&1; then
-    echo "the uninstall key is still in the registry"
-    return 1
-  fi
+}
+
+uninstall_keeps_bank() {
+  WINEPREFIX=$installed "$wine_run" "$target/Desinstalar.exe" /S || return 1
+  wait_gone "$target" "$menu" || return 1
+  [ -z "$(registry "$installed" HKLM InstallLocation)" ] || {
+    echo "the uninstall key is still in the registry"; return 1; }
+  change_survives
+}
+
+# An older build of the same installer in C:\Antigo, then this one into
+# C:\Novo (NSIS reads /D= only unquoted, so neither has a space): the older
+# one is removed, one entry and one set of shortcuts remain, and the changed
+# bank is kept.
+upgrade_from_another_folder() {
+  WINEPREFIX=$installed "$wine_run" "$older" /S '/D=C:\Antigo' || return 1
+  [ "$(registry "$installed" HKLM DisplayVersion)" = 0.0.1 ] || { echo "older not installed"; return 1; }
+  installed_as "$installed/drive_c/Antigo" "$banks" "$menu" || return 1
+  change_survives || return 1
+  WINEPREFIX=$installed "$wine_run" "$installer" /S '/D=C:\Novo' || return 1
+  wait_gone "$installed/drive_c/Antigo" || return 1
+  [ "$(registry "$installed" HKLM DisplayVersion)" = "$(version_of "$installer")" ] || {
+    echo "DisplayVersion $(registry "$installed" HKLM DisplayVersion)"; return 1; }
+  [ "$(registry "$installed" HKLM InstallLocation)" = 'C:\Novo' ] || {
+    echo "InstallLocation $(registry "$installed" HKLM InstallLocation)"; return 1; }
+  installed_as "$installed/drive_c/Novo" "$banks" "$menu" && change_survives
+}
+
+# A per-user installation (/CurrentUser) in a prefix of its own: under the
+# user's local programs and documents, its entry in the user's registry only.
+per_user_install() {
+  local prefix="$work/usuario" user programs
+  mkdir -p "$work/casa"
+  HOME=$work/casa WINEPREFIX=$prefix "$wine_run" cmd /c exit 0 </dev/null >/dev/null 2>&1
+  HOME=$work/casa WINEPREFIX=$prefix "$wine_run" "$installer" /S /CurrentUser || return 1
+  user=$(ls "$prefix/drive_c/users" | grep -vx Public | head -n 1)
+  programs="$prefix/drive_c/users/$user/AppData/Local/Programs/Questionário"
+  installed_as "$programs" "$prefix/drive_c/users/$user/Documents/Questionário" \
+    "$prefix/drive_c/users/$user/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Questionário" \
+    || { find "$prefix/drive_c/users" -maxdepth 4 | head -30; return 1; }
+  [ -n "$(registry "$prefix" HKCU InstallLocation)" ] || { echo "no entry in HKCU"; return 1; }
+  [ -z "$(registry "$prefix" HKLM InstallLocation)" ] || { echo "an entry in HKLM"; return 1; }
+  [ ! -e "$prefix/drive_c/Program Files/Questionário" ] || { echo "wrote Program Files"; return 1; }
 }
 
 check "the installer installs silently (/S) into a fresh prefix" silent_install
 check "the Kestrova shortcut starts it in its bank folder" shortcut_run Kestrova
 check "the Orlisk shortcut starts it in its bank folder" shortcut_run Orlisk
 check "the installed quizbanco.exe check passes on the installed banks" installed_check
-check "the uninstaller removes everything it installed" uninstall
+check "a teacher changes the Kestrova bank with the installed tool" change_bank
+check "installing again keeps the changed bank" reinstall_keeps_bank
+check "the uninstaller removes the programs and keeps the changed bank" uninstall_keeps_bank
+check "upgrading an older build in another folder leaves one installation" \
+  upgrade_from_another_folder
+check "a per-user installation (/CurrentUser) needs no system folder" per_user_install
 
 # ---------------------------------------------------------------------------
 # pxdump.exe against the Linux pxdump: the same bytes and the same status.
