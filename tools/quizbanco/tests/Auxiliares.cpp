@@ -47,6 +47,12 @@ Questao Uma(std::string Pergunta) {
 
 void PrintTo(const CasoErro& C, std::ostream* Os) { *Os << C.Nome; }
 
+std::string Descricoes(const std::vector<Problema>& Problemas) {
+  std::string s;
+  for (const Problema& X : Problemas) s += X.Descricao() + "\n";
+  return s;
+}
+
 namespace {
 
 paradox::Value Texto(const std::string& S) {

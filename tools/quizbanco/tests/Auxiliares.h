@@ -69,6 +69,9 @@ struct CasoErro {
 };
 void PrintTo(const CasoErro& C, std::ostream* Os);
 
+// The problems as the command lists them: each description on a line of its own.
+std::string Descricoes(const std::vector<Problema>& Problemas);
+
 std::string LerArquivo(const std::string& Caminho);
 void GravarArquivo(const std::string& Caminho, const std::string& Texto);
 

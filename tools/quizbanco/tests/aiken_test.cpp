@@ -9,12 +9,6 @@
 namespace quizbanco::teste {
 namespace {
 
-std::string Descricoes(const std::vector<Problema>& Lista) {
-  std::string s;
-  for (const Problema& X : Lista) s += X.Descricao() + "\n";
-  return s;
-}
-
 TEST(AikenReadTest, ReadsBothLetterStylesAndNumbersInFileOrder) {
   std::string aiken =
       "\xEF\xBB\xBFQual é o maior planeta do sistema solar?\r\n"

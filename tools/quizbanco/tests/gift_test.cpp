@@ -10,12 +10,6 @@
 namespace quizbanco::teste {
 namespace {
 
-std::string Erros(const LeituraTexto& L) {
-  std::string s;
-  for (const Problema& X : L.Erros) s += X.Descricao() + "\n";
-  return s;
-}
-
 std::string Notas(const LeituraTexto& L) {
   std::string s;
   for (const Nota& N : L.Notas) s += std::to_string(N.Linha) + ": " + N.Texto + "\n";
@@ -74,7 +68,7 @@ TEST(GiftWriteTest, TrickyTextsComeBackEqual) {
   EscritaTexto e = EscreverGift(Orlisk(), b);
   ASSERT_TRUE(e.Erros.empty()) << e.Erros[0].Descricao();
   LeituraTexto l = LerGift(Orlisk(), "g.gift", e.Texto);
-  ASSERT_EQ(Erros(l), "");
+  ASSERT_EQ(Descricoes(l.Erros), "");
   ASSERT_EQ(l.Questoes.size(), b.size());
   for (std::size_t i = 0; i < b.size(); ++i) {
     l.Questoes[i].Linha = 0;
@@ -88,9 +82,7 @@ TEST(GiftWriteTest, RefusesTextsGiftCannotHold) {
   b[1].Alternativas[2] = " espaço antes";
   b[2].Sugestao = "quebra no fim\n";
   EscritaTexto e = EscreverGift(Orlisk(), b);
-  std::string s;
-  for (const Problema& X : e.Erros) s += X.Descricao() + "\n";
-  EXPECT_EQ(s,
+  EXPECT_EQ(Descricoes(e.Erros),
             "questão 1, coluna Pergunta: o texto tem um retorno de carro (CR), que o GIFT não "
             "guarda\n"
             "questão 2, coluna C: espaços ou quebras de linha no começo ou no fim do texto não "
@@ -117,7 +109,7 @@ class GiftReadTest : public ::testing::TestWithParam<CasoGift> {};
 TEST_P(GiftReadTest, ReadsAsMoodleDoes) {
   const CasoGift& c = GetParam();
   LeituraTexto l = LerGift(Orlisk(), "g.gift", c.Texto);
-  ASSERT_EQ(Erros(l), "");
+  ASSERT_EQ(Descricoes(l.Erros), "");
   ASSERT_EQ(l.Questoes.size(), 1u);
   const Questao& q = l.Questoes[0];
   EXPECT_EQ(q.Pergunta, c.Pergunta);
@@ -242,7 +234,7 @@ TEST(GiftReadTest, NumbersFromNamesAndInFileOrderAndReadsTheToolsComments) {
       "  ~quatro\n"
       "}\n";
   LeituraTexto l = LerGift(Kestrova(), "g.gift", gift);
-  ASSERT_EQ(Erros(l), "");
+  ASSERT_EQ(Descricoes(l.Erros), "");
   ASSERT_EQ(l.Questoes.size(), 2u);
   EXPECT_EQ(l.Questoes[0].Controle, 10);
   EXPECT_EQ(l.Questoes[0].Linha, 4);
@@ -309,7 +301,7 @@ TEST(GiftErrorTest, ReportsEveryProblemWithItsLine) {
       "\n"
       "::Q19:: P {=a ~b ~c ~d}\n";
   LeituraTexto l = LerGift(Orlisk(), "g.gift", gift);
-  EXPECT_EQ(Erros(l),
+  EXPECT_EQ(Descricoes(l.Erros),
             "g.gift, linha 9: a questão não tem resposta certa: marque-a com = (ou com peso "
             "%100%)\n"
             "g.gift, linha 13: a questão não tem resposta certa: marque-a com = (ou com peso "

@@ -191,9 +191,7 @@ class TsvErrorTest : public ::testing::TestWithParam<CasoErro> {};
 
 TEST_P(TsvErrorTest, RefusesWithLineNumber) {
   LeituraTexto l = LerTsv(Orlisk(), "o.tsv", GetParam().Texto);
-  std::string erros;
-  for (const Problema& X : l.Erros) erros += X.Descricao() + "\n";
-  EXPECT_EQ(erros, GetParam().Mensagem);
+  EXPECT_EQ(Descricoes(l.Erros), GetParam().Mensagem);
 }
 
 const std::string kBoaO = "1\tP\ta\tb\tc\td\tA\tS\t0\n";

@@ -15,12 +15,6 @@ std::string Notas(const std::vector<Nota>& Lista) {
   return s;
 }
 
-std::string Erros(const std::vector<Problema>& Lista) {
-  std::string s;
-  for (const Problema& X : Lista) s += X.Descricao() + "\n";
-  return s;
-}
-
 // The shape of Moodle's question bank export, with questions of our own.
 const std::string kExportacao = R"(<?xml version="1.0" encoding="UTF-8"?>
 <quiz>
@@ -92,7 +86,7 @@ const std::string kExportacao = R"(<?xml version="1.0" encoding="UTF-8"?>
 
 TEST(MoodleXmlReadTest, TakesMultipleChoiceAndNotesTheRest) {
   LeituraTexto l = LerMoodleXml(Kestrova(), "m.xml", kExportacao);
-  ASSERT_EQ(Erros(l.Erros), "");
+  ASSERT_EQ(Descricoes(l.Erros), "");
   ASSERT_EQ(l.Questoes.size(), 2u);
   const Questao& a = l.Questoes[0];
   EXPECT_EQ(a.Controle, 5);
@@ -164,7 +158,7 @@ segunda &lt;i&gt;linha&lt;/i&gt;</text></questiontext>
 
 TEST(MoodleXmlReadTest, ReadsTextsAndAnswersByMoodlesDefaults) {
   LeituraTexto l = LerMoodleXml(Orlisk(), "m.xml", kPadroes);
-  ASSERT_EQ(Erros(l.Erros), "");
+  ASSERT_EQ(Descricoes(l.Erros), "");
   ASSERT_EQ(l.Questoes.size(), 2u);
   const Questao& a = l.Questoes[0];
   EXPECT_EQ(a.Pergunta, "Qual é a capital?");
@@ -198,7 +192,7 @@ class MoodleXmlErrorTest : public ::testing::TestWithParam<CasoXmlRuim> {};
 // One line per file, in Portuguese, at the line where the fault is.
 TEST_P(MoodleXmlErrorTest, SaysWhatIsWrongInOneLine) {
   LeituraTexto l = LerMoodleXml(Orlisk(), "m.xml", GetParam().Texto);
-  EXPECT_EQ(Erros(l.Erros), GetParam().Erro);
+  EXPECT_EQ(Descricoes(l.Erros), GetParam().Erro);
   EXPECT_TRUE(l.Questoes.empty());
 }
 
@@ -257,7 +251,7 @@ TEST(MoodleXmlWriteTest, WritesPlainTextInCdataAndReadsBack) {
   q.NumAlternativas = 7;
   q.Sugestao1 = "Segunda";
   EscritaTexto e = EscreverMoodleXml(Kestrova(), {q});
-  ASSERT_EQ(Erros(e.Erros), "");
+  ASSERT_EQ(Descricoes(e.Erros), "");
   EXPECT_NE(e.Texto.find("    <!-- NumAlternativas=7 -->\n"
                          "    <name><text>Q3</text></name>\n"
                          "    <questiontext format=\"plain_text\"><text><![CDATA[Quanto é 1 < 2 "
@@ -278,14 +272,14 @@ TEST(MoodleXmlWriteTest, RefusesTextsXmlCannotHold) {
   b[0].Pergunta = "CR\r\nLF";
   b[1].Sugestao = " espaço";
   EscritaTexto e = EscreverMoodleXml(Orlisk(), b);
-  EXPECT_EQ(Erros(e.Erros),
+  EXPECT_EQ(Descricoes(e.Erros),
             "questão 1, coluna Pergunta: o texto tem um retorno de carro (CR), que o XML não "
             "guarda\n"
             "questão 2, coluna Sugestao: espaços ou quebras de linha no começo ou no fim do "
             "texto não se guardam no XML do Moodle\n");
   b = BancoCorreto(Orlisk());
   b[0].Pergunta = "controle \x01";
-  EXPECT_EQ(Erros(EscreverMoodleXml(Orlisk(), b).Erros),
+  EXPECT_EQ(Descricoes(EscreverMoodleXml(Orlisk(), b).Erros),
             "o XML escrito não volta igual: um texto tem caracteres que o XML não guarda "
             "(caracteres de controle)\n");
 }
