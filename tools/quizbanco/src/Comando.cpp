@@ -17,6 +17,7 @@
 #include "paradox/System.h"
 #include "quizbanco/Arquivos.h"
 #include "quizbanco/Banco.h"
+#include "quizbanco/Fontes.h"
 #include "quizbanco/Formatos.h"
 #include "quizbanco/Importacao.h"
 #include "quizbanco/Janela.h"
@@ -262,6 +263,7 @@ int Conferir(const Argumentos& A, std::ostream& Out, std::ostream& Err) {
   std::vector<Problema> problemas = LerEVerificar(A, n, linhas, "", &avisos);
   Listar(problemas, Out);
   for (Problema& X : AvisosDaJanela(*A.P, linhas)) avisos.push_back(std::move(X));
+  for (Problema& X : AvisosDeFontes(*A.P, linhas)) avisos.push_back(std::move(X));
   for (const Problema& X : avisos) Out << "aviso: " << X.Descricao() << "\n";
   std::string sobreAvisos = avisos.empty() ? ""
                                            : " " + Plural(avisos.size(), "aviso", "avisos") +
