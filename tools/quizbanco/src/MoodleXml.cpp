@@ -5,6 +5,7 @@
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
 #include <libxml/tree.h>
+#include <libxml/xmlreader.h>
 
 #include <cstdlib>
 #include <memory>
@@ -43,24 +44,33 @@ std::string Atributo(const xmlNode* N, const char* Nome_) {
   return s;
 }
 
+// The text of an element, its line ends made "\n" as XML's rules make them
+// (libxml2's streaming reader leaves those of CDATA sections as they are).
 std::string Conteudo(const xmlNode* N) {
   if (!N) return "";
   xmlChar* v = xmlNodeGetContent(N);
   if (!v) return "";
-  std::string s(reinterpret_cast<const char*>(v));
+  std::string s;
+  for (const char* c = reinterpret_cast<const char*>(v); *c; ++c) {
+    if (*c != '\r') {
+      s += *c;
+    } else if (c[1] != '\n') {
+      s += '\n';
+    }
+  }
   xmlFree(v);
   return s;
 }
 
 int LinhaDe(const xmlNode* N) { return static_cast<int>(xmlGetLineNo(N)); }
 
-std::string Texto(const xmlChar* S) { return S ? reinterpret_cast<const char*>(S) : ""; }
+std::string DeXml(const xmlChar* S) { return S ? reinterpret_cast<const char*>(S) : ""; }
 
 // What a parser error means, in the words of this tool: libxml2's own
 // messages are English.
 std::string MotivoXml(const xmlError& E) {
-  const std::string um = Texto(reinterpret_cast<const xmlChar*>(E.str1));
-  const std::string dois = Texto(reinterpret_cast<const xmlChar*>(E.str2));
+  const std::string um = DeXml(reinterpret_cast<const xmlChar*>(E.str1));
+  const std::string dois = DeXml(reinterpret_cast<const xmlChar*>(E.str2));
   switch (E.code) {
     case XML_ERR_DOCUMENT_EMPTY:
       return "o arquivo está vazio";
@@ -104,6 +114,14 @@ struct Analise {
   std::string Entidade;
 };
 
+void AnotarErro(void* Dados, xmlErrorPtr E) {
+  auto* a = static_cast<Analise*>(Dados);
+  if (a->Erro || !E || E->level < XML_ERR_ERROR || E->code == XML_ERR_USER_STOP) return;
+  a->Erro = true;
+  a->Linha = E->line;
+  a->Motivo = MotivoXml(*E);
+}
+
 // An entity declared in the file's own DTD: a Moodle XML has none, and an
 // entity used thousands of times is how a small file would fill the memory.
 // Parsing stops at the first one.
@@ -112,66 +130,115 @@ void DeclaracaoDeEntidade(void* Contexto, const xmlChar* Nome, int, const xmlCha
   auto* ctxt = static_cast<xmlParserCtxtPtr>(Contexto);
   auto* a = static_cast<Analise*>(ctxt->_private);
   if (a->Entidade.empty()) {
-    a->Entidade = Texto(Nome);
+    a->Entidade = DeXml(Nome);
     a->LinhaDaEntidade = ctxt->input ? ctxt->input->line : 0;
   }
   xmlStopParser(ctxt);
+}
+
+// Whether the text is well-formed XML without declared entities, found by a
+// parse that builds no tree (the memory it takes does not grow with the
+// file): libxml2's parser tells the first fault more exactly than its
+// streaming reader.
+Analise Analisar(const std::string& Conteudo) {
+  Analise analise;
+  std::unique_ptr<xmlParserCtxt, decltype(&xmlFreeParserCtxt)> ctxt(xmlNewParserCtxt(),
+                                                                    &xmlFreeParserCtxt);
+  if (!ctxt || !ctxt->sax) {
+    analise.Erro = true;
+    analise.Motivo = "não há memória para ler o arquivo";
+    return analise;
+  }
+  ctxt->_private = &analise;
+  xmlSAXHandler& sax = *ctxt->sax;
+  sax.entityDecl = DeclaracaoDeEntidade;
+  sax.startElementNs = nullptr;
+  sax.endElementNs = nullptr;
+  sax.startElement = nullptr;
+  sax.endElement = nullptr;
+  sax.characters = nullptr;
+  sax.cdataBlock = nullptr;
+  sax.ignorableWhitespace = nullptr;
+  sax.comment = nullptr;
+  sax.processingInstruction = nullptr;
+  sax.reference = nullptr;
+  xmlSetStructuredErrorFunc(&analise, AnotarErro);
+  xmlDocPtr doc = xmlCtxtReadMemory(ctxt.get(), Conteudo.data(), static_cast<int>(Conteudo.size()),
+                                    nullptr, nullptr, XML_PARSE_NONET | XML_PARSE_NOWARNING);
+  xmlSetStructuredErrorFunc(nullptr, nullptr);
+  if (doc) xmlFreeDoc(doc);
+  if (!analise.Erro && !ctxt->wellFormed && analise.Entidade.empty()) analise.Erro = true;
+  return analise;
 }
 
 class LeitorXml {
  public:
   LeitorXml(const Perfil& P, const std::string& Arquivo) : perfil_(P), arquivo_(Arquivo) {}
 
+  // The file is read question by question: only the question at hand is a
+  // tree in memory, whatever the size of the file.
   void Ler(const std::string& Conteudo) {
-    Analise analise;
-    std::unique_ptr<xmlParserCtxt, decltype(&xmlFreeParserCtxt)> ctxt(xmlNewParserCtxt(),
-                                                                      &xmlFreeParserCtxt);
-    if (!ctxt || !ctxt->sax) {
-      resultado_.Erros.push_back({arquivo_, 0, "", "não há memória para ler o arquivo"});
-      return;
-    }
-    ctxt->_private = &analise;
-    ctxt->sax->entityDecl = DeclaracaoDeEntidade;
-    xmlSetStructuredErrorFunc(&analise, [](void* Dados, xmlErrorPtr E) {
-      auto* a = static_cast<Analise*>(Dados);
-      if (a->Erro || !E || E->level < XML_ERR_ERROR || E->code == XML_ERR_USER_STOP) return;
-      a->Erro = true;
-      a->Linha = E->line;
-      a->Motivo = MotivoXml(*E);
-    });
-    std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)> doc(
-        xmlCtxtReadMemory(ctxt.get(), Conteudo.data(), static_cast<int>(Conteudo.size()), nullptr,
-                          nullptr, XML_PARSE_NONET | XML_PARSE_NOWARNING),
-        &xmlFreeDoc);
-    xmlSetStructuredErrorFunc(nullptr, nullptr);
+    Analise analise = Analisar(Conteudo);
     if (!analise.Entidade.empty()) {
-      resultado_.Erros.push_back(
-          {arquivo_, analise.LinhaDaEntidade, "",
-           "o arquivo declara a entidade \"" + analise.Entidade +
-               "\" (<!ENTITY ...>), que um XML do Moodle não tem; por segurança, um arquivo "
-               "com entidades declaradas não é lido"});
+      resultado_.Erro({arquivo_, analise.LinhaDaEntidade, "",
+                       "o arquivo declara a entidade \"" + analise.Entidade +
+                           "\" (<!ENTITY ...>), que um XML do Moodle não tem; por segurança, "
+                           "um arquivo com entidades declaradas não é lido"});
       return;
     }
-    if (!doc || analise.Erro) {
-      resultado_.Erros.push_back({arquivo_, analise.Linha, "",
-                                  "o arquivo não é XML bem formado" +
-                                      (analise.Motivo.empty() ? "" : ": " + analise.Motivo)});
-      return;
-    }
-    const xmlNode* raiz = xmlDocGetRootElement(doc.get());
-    if (!Nome(raiz, "quiz")) {
-      resultado_.Erros.push_back({arquivo_, raiz ? LinhaDe(raiz) : 1, "",
-                                  "não é um arquivo XML do Moodle: falta o elemento <quiz>"});
-      return;
-    }
-    for (const xmlNode* q = raiz->children; q; q = q->next) {
-      if (Nome(q, "question")) Questao(q);
+    if (!analise.Erro) analise = LerQuestoes(Conteudo);
+    if (analise.Erro) {
+      // Nothing read from a file that is not XML counts.
+      resultado_ = LeituraTexto();
+      resultado_.Erro({arquivo_, analise.Linha, "",
+                       "o arquivo não é XML bem formado" +
+                           (analise.Motivo.empty() ? std::string() : ": " + analise.Motivo)});
     }
   }
 
   LeituraTexto& Resultado() { return resultado_; }
 
  private:
+  // The questions of a well-formed text, read one by one: only the question
+  // at hand is a tree in memory, whatever the size of the file.
+  Analise LerQuestoes(const std::string& Conteudo) {
+    Analise analise;
+    std::unique_ptr<xmlTextReader, decltype(&xmlFreeTextReader)> leitor(
+        xmlReaderForMemory(Conteudo.data(), static_cast<int>(Conteudo.size()), nullptr, nullptr,
+                           XML_PARSE_NONET | XML_PARSE_NOWARNING),
+        &xmlFreeTextReader);
+    if (!leitor) {
+      analise.Erro = true;
+      return analise;
+    }
+    xmlTextReader* r = leitor.get();
+    xmlTextReaderSetStructuredErrorHandler(r, AnotarErro, &analise);
+    bool raiz = false;
+    int lido = xmlTextReaderRead(r);
+    while (lido == 1 && !analise.Erro) {
+      const bool elemento = xmlTextReaderNodeType(r) == XML_READER_TYPE_ELEMENT;
+      if (elemento && !raiz) {
+        raiz = true;
+        if (DeXml(xmlTextReaderConstName(r)) != "quiz") {
+          resultado_.Erro({arquivo_, LinhaDe(xmlTextReaderCurrentNode(r)), "",
+                           "não é um arquivo XML do Moodle: falta o elemento <quiz>"});
+          return analise;
+        }
+      } else if (elemento && xmlTextReaderDepth(r) == 1 &&
+                 DeXml(xmlTextReaderConstName(r)) == "question") {
+        const xmlNode* q = xmlTextReaderExpand(r);
+        if (!q) break;
+        Questao(q);
+        // On to what follows the question; the reader frees it.
+        lido = xmlTextReaderNext(r);
+        continue;
+      }
+      lido = xmlTextReaderRead(r);
+    }
+    if (lido != 0 || !raiz) analise.Erro = true;
+    return analise;
+  }
+
   void Anotar(int Linha, std::string Texto, const char* Um, const char* Varios) {
     resultado_.Anotar({Linha, std::move(Texto), Um, Varios});
   }
