@@ -45,24 +45,38 @@ struct Geometria {
   Lugar Alternativa;
 };
 
-// A text's place is the band from its control's top to the next control's
-// top (the group box's inner bottom, 2 pixels of frame, for the last one).
+// The window centres a text of several lines on its control's place (the
+// label and each option grow about their middle), so a text has room for
+// twice the distance from that middle to what it must not reach: the
+// caption's line at the top of the group box and the first option for the
+// label; for an option, the label, the frame's bottom (2 pixels) and half
+// the way to the next option, which may grow as well. Lengths in half
+// pixels.
 Geometria Ler() {
   vcl::TLayoutObject raiz = vcl::ParseLayout(gerado::kLayoutJanela, "Principal.dfm");
   const vcl::TLayoutObject* grupo = Achar(raiz, "GB1");
   const vcl::TLayoutObject* rotulo = Achar(raiz, "Label1");
   const vcl::TLayoutObject* botoes[4] = {Achar(raiz, "RB1"), Achar(raiz, "RB2"), Achar(raiz, "RB3"),
                                          Achar(raiz, "RB4")};
+  auto meio = [](const vcl::TLayoutObject* O) {
+    return 2 * Inteiro(O, "Top") + Inteiro(O, "Height");
+  };
+  // The lines of a text centred on Meio between Acima and Abaixo.
+  auto linhas = [](int Meio, int Acima, int Abaixo) {
+    return std::max(1, std::min(Meio - Acima, Abaixo - Meio) / kAlturaDaLinha);
+  };
   Geometria g;
   g.Pergunta = {Inteiro(rotulo, "Width"),
-                (Inteiro(botoes[0], "Top") - Inteiro(rotulo, "Top")) / kAlturaDaLinha};
+                linhas(meio(rotulo), 2 * (kAlturaDaLinha + 2), 2 * Inteiro(botoes[0], "Top"))};
   g.Alternativa = {Inteiro(botoes[0], "Width") - kIndicador, 1000};
   for (int i = 0; i < 4; ++i) {
-    int fim = i < 3 ? Inteiro(botoes[i + 1], "Top") : Inteiro(grupo, "Height") - 2;
+    int m = meio(botoes[i]);
+    int acima = i > 0 ? (meio(botoes[i - 1]) + m) / 2
+                      : 2 * (Inteiro(rotulo, "Top") + Inteiro(rotulo, "Height"));
+    int abaixo = i < 3 ? (m + meio(botoes[i + 1])) / 2 : 2 * (Inteiro(grupo, "Height") - 2);
     g.Alternativa.Largura =
         std::min(g.Alternativa.Largura, Inteiro(botoes[i], "Width") - kIndicador);
-    g.Alternativa.Linhas =
-        std::min(g.Alternativa.Linhas, (fim - Inteiro(botoes[i], "Top")) / kAlturaDaLinha);
+    g.Alternativa.Linhas = std::min(g.Alternativa.Linhas, linhas(m, acima, abaixo));
   }
   return g;
 }
@@ -131,9 +145,22 @@ int LinhasNaJanela(const std::string& Utf8, int Largura, std::string* Largo) {
       std::size_t f = linha.find(' ', i);
       std::string palavra(
           linha.substr(i, f == std::string_view::npos ? std::string_view::npos : f - i));
-      int w = LarguraNaJanela(Em1252(palavra));
-      if (w > Largura && Largo && Largo->empty()) *Largo = palavra;
-      if (x >= 0 && x + espaco + w > Largura) {
+      const std::string em1252 = Em1252(palavra);
+      int w = LarguraNaJanela(em1252);
+      if (w > Largura) {
+        // Wider than a line: on a line of its own, broken where a line ends.
+        if (Largo && Largo->empty()) *Largo = palavra;
+        if (x >= 0) ++ocupadas;
+        x = 0;
+        for (char c : em1252) {
+          int l = kLarguras[static_cast<unsigned char>(c)];
+          if (x > 0 && x + l > Largura) {
+            ++ocupadas;
+            x = 0;
+          }
+          x += l;
+        }
+      } else if (x >= 0 && x + espaco + w > Largura) {
         ++ocupadas;
         x = w;
       } else {
@@ -150,20 +177,26 @@ int LinhasNaJanela(const std::string& Utf8, int Largura, std::string* Largo) {
 
 std::vector<Problema> AvisosDaJanela(const Perfil& P, const Tabelas& T) {
   std::vector<Problema> saida;
+  // The window shows a text after its number ("10 - ", the widest) or its
+  // letter ("A - "); counted with the widest letter.
+  std::string letra = "A - ";
+  for (const char* l : {"B - ", "C - ", "D - "})
+    if (LarguraNaJanela(l) > LarguraNaJanela(letra)) letra = l;
   auto caber = [&](const std::string& Tabela, int Linha, const char* Coluna,
-                   const std::string& Texto, Lugar L) {
+                   const std::string& Prefixo, const std::string& Texto, Lugar L) {
     std::string largo;
-    int n = LinhasNaJanela(Texto, L.Largura, &largo);
+    int n = LinhasNaJanela(Prefixo + Texto, L.Largura, &largo);
     if (!largo.empty()) {
       saida.push_back({Tabela, Linha, Coluna,
                        "na janela, a palavra \"" + largo + "\" tem " +
                            std::to_string(LarguraNaJanela(Em1252(largo))) + " pixels e a linha, " +
-                           std::to_string(L.Largura) + ": o fim dela fica cortado"});
+                           std::to_string(L.Largura) + ": ela fica partida entre linhas"});
     }
     if (n > L.Linhas) {
       saida.push_back({Tabela, Linha, Coluna,
-                       "na janela, o texto ocupa " + std::to_string(n) + " linhas e só cabem " +
-                           std::to_string(L.Linhas) + " (MS Sans Serif 8 a 96 DPI)"});
+                       "na janela, o texto ocupa " + std::to_string(n) +
+                           " linhas e o lugar dele tem " + std::to_string(L.Linhas) +
+                           ": a janela cresce para mostrá-lo (MS Sans Serif 8 a 96 DPI)"});
     }
   };
   auto mostrar = [&](const std::string& Tabela, int Linha, const char* Coluna,
@@ -174,7 +207,7 @@ std::vector<Problema> AvisosDaJanela(const Perfil& P, const Tabelas& T) {
   for (std::size_t i = 0; i < T.Perguntas.size(); ++i) {
     const LinhaPergunta& L = T.Perguntas[i];
     int linha = static_cast<int>(i) + 1;
-    caber(P.TabelaPerguntas, linha, "Pergunta", L.Pergunta, LugarDaPergunta());
+    caber(P.TabelaPerguntas, linha, "Pergunta", "10 - ", L.Pergunta, LugarDaPergunta());
     mostrar(P.TabelaPerguntas, linha, "Pergunta", L.Pergunta);
     mostrar(P.TabelaPerguntas, linha, "Sugestao", L.Sugestao);
     if (P.SegundaSugestao && L.NumAlternativas == 2)
@@ -183,7 +216,7 @@ std::vector<Problema> AvisosDaJanela(const Perfil& P, const Tabelas& T) {
   for (std::size_t i = 0; i < T.Alternativas.size(); ++i) {
     const LinhaAlternativa& L = T.Alternativas[i];
     int linha = static_cast<int>(i) + 1;
-    caber(P.TabelaAlternativas, linha, "Descricao", L.Descricao, LugarDaAlternativa());
+    caber(P.TabelaAlternativas, linha, "Descricao", letra, L.Descricao, LugarDaAlternativa());
     mostrar(P.TabelaAlternativas, linha, "Descricao", L.Descricao);
   }
   return saida;

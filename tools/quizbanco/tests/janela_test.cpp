@@ -10,14 +10,16 @@
 namespace quizbanco::teste {
 namespace {
 
-// The places follow the window's layout: Label1 is 604 pixels wide with 40
-// pixels down to RB1; the option buttons are 577 wide, 40 apart, the last
-// one 33 pixels above the group box's bottom.
+// The places follow the window's layout, where texts grow about their
+// middle: Label1 is 604 pixels wide, its middle 31.5 pixels below the
+// caption's line and 33.5 above RB1 (room for 4 lines of 13); the option
+// buttons are 577 wide and 40 apart (3 lines), the last one's middle 22.5
+// pixels above the frame's bottom (3 lines).
 TEST(JanelaTest, PlacesComeFromTheLayout) {
   EXPECT_EQ(LugarDaPergunta().Largura, 604);
-  EXPECT_EQ(LugarDaPergunta().Linhas, 3);
+  EXPECT_EQ(LugarDaPergunta().Linhas, 4);
   EXPECT_EQ(LugarDaAlternativa().Largura, 560);
-  EXPECT_EQ(LugarDaAlternativa().Linhas, 2);
+  EXPECT_EQ(LugarDaAlternativa().Linhas, 3);
 }
 
 // The bitmap face's widths, not those of an outline font of the same size.
@@ -54,15 +56,18 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoLinhas{"OnePixelShort", "WW WW", 46, 2, ""},
                       CasoLinhas{"SpacesDoNotCount", "WW    WW  ", 47, 1, ""},
                       CasoLinhas{"LineBreaks", "WW\nWW\n\nWW", 100, 4, ""},
-                      CasoLinhas{"WordWiderThanTheLine", "a WWWWW b", 50, 3, "WWWWW"}),
+                      CasoLinhas{"WordWiderThanTheLine", "a WWWWW b", 50, 3, "WWWWW"},
+                      // 110 pixels broken at 50: 44, 44 and 22, as the window does.
+                      CasoLinhas{"LongWordBrokenAcrossLines", "WWWWWWWWWW", 50, 3, "WWWWWWWWWW"},
+                      CasoLinhas{"LongWordAfterABreak", "a\nWWWWWWWWWW", 50, 4, "WWWWWWWWWW"}),
     [](const ::testing::TestParamInfo<CasoLinhas>& I) { return std::string(I.param.Nome); });
 
 TEST(JanelaTest, ConferirWarnsButTheBankStaysSound) {
   const Perfil& p = Kestrova();
   std::vector<Questao> b = BancoCorreto(p);
   std::string palavras;
-  for (int i = 0; i < 35; ++i) palavras += (i ? " " : "") + std::string(5, 'W');
-  b[0].Pergunta = palavras;                      // ten words of 55 pixels a line: four lines
+  for (int i = 0; i < 42; ++i) palavras += (i ? " " : "") + std::string(5, 'W');
+  b[0].Pergunta = palavras;                      // ten words of 55 pixels a line: five lines
   b[1].Alternativas[3] = std::string(60, 'W');   // one word of 660 pixels
   b[2].Sugestao = "Rever\tcapítulo 2";           // a tab
   b[2].Sugestao1 = "Ler o re\xC2\xADsumo";       // a soft hyphen (NumAlternativas 2)
@@ -74,15 +79,15 @@ TEST(JanelaTest, ConferirWarnsButTheBankStaysSound) {
   Resultado r = Rodar({"conferir", "--perfil", "kestrova", pasta.Caminho().string()});
   EXPECT_EQ(r.Status, 0);
   EXPECT_EQ(r.Saida,
-            "aviso: Kestrova1.db, linha 1, coluna Pergunta: na janela, o texto ocupa 4 linhas e "
-            "só cabem 3 (MS Sans Serif 8 a 96 DPI)\n"
+            "aviso: Kestrova1.db, linha 1, coluna Pergunta: na janela, o texto ocupa 5 linhas e "
+            "o lugar dele tem 4: a janela cresce para mostrá-lo (MS Sans Serif 8 a 96 DPI)\n"
             "aviso: Kestrova1.db, linha 3, coluna Sugestao: o texto tem uma tabulação, que a "
             "janela não mostra como espaço alinhado\n"
             "aviso: Kestrova1.db, linha 3, coluna Sugestao1: o texto tem um hífen opcional "
             "(U+00AD), que a janela não mostra\n"
             "aviso: Kestrova2.db, linha 8, coluna Descricao: na janela, a palavra \"" +
                 std::string(60, 'W') +
-                "\" tem 660 pixels e a linha, 560: o fim dela fica cortado\n"
+                "\" tem 660 pixels e a linha, 560: ela fica partida entre linhas\n"
                 "aviso: Kestrova2.db, linha 13, coluna Descricao: o texto tem um retorno de "
                 "carro (CR), que a janela não mostra\n"
                 "Banco correto: 40 questões, 160 alternativas. 5 avisos sobre como a janela "

@@ -15,7 +15,8 @@
 namespace quizbanco {
 
 // Where the window shows a kind of text: the width its lines wrap at and how
-// many lines fit before the next control, in pixels and lines.
+// many lines fit its place before the window has to grow for them, in
+// pixels and lines.
 struct Lugar {
   int Largura = 0;
   int Linhas = 0;
@@ -30,14 +31,15 @@ Lugar LugarDaAlternativa();
 // The width in pixels of one line of Windows-1252 text in the window's font.
 int LarguraNaJanela(std::string_view Texto1252);
 
-// The lines a UTF-8 text takes when wrapped at Largura pixels: line breaks
-// are kept, lines are broken at spaces, and a word wider than the line takes
-// a line of its own. Largo, when given, receives the first such word.
+// The lines a UTF-8 text takes when wrapped at Largura pixels as the window
+// wraps it: line breaks are kept, lines are broken at spaces, and a word
+// wider than the line starts a line of its own and is broken where each
+// line ends. Largo, when given, receives the first such word.
 int LinhasNaJanela(const std::string& Utf8, int Largura, std::string* Largo = nullptr);
 
 // Warnings (not problems: the bank works) about the texts of a bank: a
-// question or alternative that takes more lines than its place holds, or
-// has a word wider than the place, and any text (suggestions too) with a
+// question or alternative that, after its number or letter, takes more
+// lines than its place holds, or has a word wider than the place, and any text (suggestions too) with a
 // character the window would not show as it stands (a tab, a carriage
 // return or another control character, a soft hyphen, a character the font
 // has no glyph for). Each at its table, row and column. Throws nothing.
