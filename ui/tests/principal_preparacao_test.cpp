@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The window as it is created and as the set-up leaves it: start values,
 // the draw, loading the records from the tables, and failures to open them.
+#include <filesystem>
+#include <fstream>
 #include <set>
 
 #include "JanelaDeTeste.h"
@@ -362,6 +364,47 @@ class PreparacaoTest : public QObject {
     C.Abre();
     C.Janela.reset();
     QCOMPARE(C.Pasta.Conteudo(), Antes);
+  }
+
+  // A replacement of the bank killed halfway (by the bank tool, say) leaves
+  // its marker, the new tables beside their names and the old ones moved
+  // aside: the program started then shows the new bank, whole, without an
+  // error.
+  void aReplacementLeftHalfwayShowsTheNewBank_data() {
+    QTest::addColumn<bool>("PrimeiraNoLugar");
+    QTest::newRow("both new tables beside their names") << false;
+    QTest::newRow("the first new table in place") << true;
+  }
+
+  void aReplacementLeftHalfwayShowsTheNewBank() {
+    QFETCH(bool, PrimeiraNoLugar);
+    namespace fs = std::filesystem;
+    Cenario C;
+    std::vector<Questao> Novo = BancoCompleto(perfil::MaiorQuestao);
+    for (Questao& Q : Novo) {
+      Q.Pergunta = "Nova " + std::to_string(Q.Controle);
+      for (auto& A : Q.Alternativas) A.second = "Nova " + A.second;
+    }
+    const std::string Tabelas[] = {perfil::TabelaPerguntas, perfil::TabelaAlternativas};
+    C.Banco(Novo);
+    for (const std::string& T : Tabelas) fs::rename(T, "." + T + ".novo");
+    C.Banco(BancoCompleto(perfil::MaiorQuestao));
+    for (const std::string& T : Tabelas) fs::rename(T, "." + T + ".antigo");
+    if (PrimeiraNoLugar) fs::rename("." + Tabelas[0] + ".novo", Tabelas[0]);
+    std::ofstream(".troca-em-andamento", std::ios::binary)
+        << "troca de tabelas\n" << Tabelas[0] << "\n" << Tabelas[1] << "\nfim\n";
+
+    // The window waits a moment for the replacement to end before it reads.
+    TFPrincipal& J = C.Cria();
+    J.Show();
+    QVERIFY(QTest::qWaitFor(
+        [&] { return J.BtnAnterior->Caption() == quiz::LegendaAnterior; }, 60'000));
+    const std::string Caixa = C.Caixas.Dialogs().empty() ? "" : C.Caixas.Dialogs()[0].Text;
+    QVERIFY2(C.Caixas.Dialogs().empty(), Caixa.c_str());
+    const std::string n = std::to_string(J.Sorteio[0]);
+    QCOMPARE(J.Label1->Caption(), "1 - Nova " + n);
+    QCOMPARE(J.RB1->Caption(), "A - Nova Alternativa " + n + "A");
+    QCOMPARE(J.RB4->Caption(), "D - Nova Alternativa " + n + "D");
   }
 
  private:

@@ -317,10 +317,10 @@ Recovered Finish(const fs::path& Folder, const std::vector<std::string>& Tables)
 }
 
 // The name of the file written beside Name before it is moved over it, within
-// the length a file name may have.
+// the length a file name may have; never a name a replacement of tables uses.
 std::string TemporaryName(const std::string& Name) {
   constexpr std::size_t kKept = 240;
-  return "." + Name.substr(0, kKept) + ".novo";
+  return "." + Name.substr(0, kKept) + ".gravando";
 }
 
 }  // namespace
@@ -490,12 +490,13 @@ Recovered RecoverReplacement(const fs::path& FolderGiven, const std::vector<std:
       outcome = Recovered::RolledBack;
     }
   }
-  // New tables of a replacement that never reached its marker (and the
-  // partial files the older code wrote them through).
+  // New tables of a replacement that never reached its marker, a table's
+  // unfinished durable write, and the partial files the older code wrote.
   for (const Names& n : names) {
     fs::path partial = n.New;
     partial += ".part";
-    for (const fs::path& file : {n.New, partial}) {
+    const fs::path writing = n.Table.parent_path() / FilePath(TemporaryName(Utf8Of(n.Table.filename())));
+    for (const fs::path& file : {n.New, partial, writing}) {
       if (!Leftover(file)) continue;
       Must(Remove(file), n.Table, "cannot remove an unfinished new table");
       if (outcome == Recovered::Nothing) outcome = Recovered::CleanedUp;

@@ -204,7 +204,7 @@ INSTANTIATE_TEST_SUITE_P(
                      Pair("velho")},
         LeftoverCase{"APartialFileOfTheOlderWriter",
                      {{"Banco1.db", "velho 1"}, {"Banco2.db", "velho 2"},
-                      {".Banco2.db.novo.part", "meio"}},
+                      {".Banco2.db.novo.part", "meio"}, {".Banco1.db.gravando", "meio"}},
                      Recovered::CleanedUp,
                      Pair("velho")},
         LeftoverCase{"OneOldAsideNewNotYetPlaced",

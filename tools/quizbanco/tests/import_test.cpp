@@ -487,8 +487,8 @@ TEST(ExportTest, FailedWriteLeavesTheOldFileWhole) {
   Gravar(pasta / "Orlisk1.DB", CruaPerguntas(p, t));
   Gravar(pasta / "Orlisk2.db", CruaAlternativas(t));
   GravarArquivo(pasta / "o.tsv", "antigo");
-  fs::create_directory(pasta / ".o.tsv.novo");
-  GravarArquivo(pasta / ".o.tsv.novo/x", "");
+  fs::create_directory(pasta / ".o.tsv.gravando");
+  GravarArquivo(pasta / ".o.tsv.gravando/x", "");
   Resultado r =
       Rodar({"exportar", "--perfil", "orlisk", pasta.Caminho().string(), pasta / "o.tsv"});
   EXPECT_EQ(r.Status, 2);
@@ -497,11 +497,11 @@ TEST(ExportTest, FailedWriteLeavesTheOldFileWhole) {
                          "arquivos.\n");
   EXPECT_EQ(LerArquivo(pasta / "o.tsv"), "antigo");
 
-  fs::remove_all(pasta / ".o.tsv.novo");
+  fs::remove_all(pasta / ".o.tsv.gravando");
   r = Rodar({"exportar", "--perfil", "orlisk", pasta.Caminho().string(), pasta / "o.tsv"});
   EXPECT_EQ(r.Status, 0) << r.Erros;
   EXPECT_EQ(LerArquivo(pasta / "o.tsv"), EscreverTsv(p, BancoCorreto(p)));
-  EXPECT_FALSE(fs::exists(pasta / ".o.tsv.novo"));
+  EXPECT_FALSE(fs::exists(pasta / ".o.tsv.gravando"));
 }
 
 TEST(ExportTest, RefusesABankThatCheckRejects) {

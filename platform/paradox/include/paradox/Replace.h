@@ -55,8 +55,8 @@ inline constexpr std::string_view kReplacementMarker = ".troca-em-andamento";
 std::string NewTableName(const std::string& TableFile);  // ".NAME.novo"
 std::string OldTableName(const std::string& TableFile);  // ".NAME.antigo"
 
-// Writes Content to Target through a temporary file beside it, synced and
-// then moved over Target, and syncs the folder. When Target is a symbolic
+// Writes Content to Target through a temporary file beside it (".NAME.gravando"),
+// synced and then moved over Target, and syncs the folder. When Target is a symbolic
 // link the file it leads to is written, and the link stays. An existing
 // file keeps its permission bits (and its owner where the system lets
 // it). Throws WriteError naming Target; Target is untouched then.
@@ -100,7 +100,7 @@ enum class Recovered {
 // Finishes or undoes a replacement interrupted in Folder. With the marker
 // there it finishes it; without it, Tables (the file names of the pair the
 // caller knows) say which leftovers to look for: ".novo" files of a
-// replacement that never started are removed, and ".antigo" tables put
+// replacement that never started, and unfinished ".gravando" files, are removed, and ".antigo" tables put
 // aside by an older version of this code are put back, or removed once the
 // pair is whole again. Never removes the only copy of a table. Throws
 // WriteError when a file cannot be moved or removed.
