@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <new>
@@ -198,6 +199,38 @@ TEST_F(HostileTest, SparseTableClaimingMillionsOfRecordsIsToldByItsChainNotByMem
                        "registros, mas os blocos guardam 1.\nDetalhe técnico: block chain holds 1 "
                        "records, but the header counts 589000000 (offset 6).");
   EXPECT_LT(largest_allocation.load(), kSmallAllocation);
+}
+
+// The address space the process uses now, in bytes (0 where it cannot be told).
+std::uint64_t AddressSpaceInUse() {
+  std::FILE* f = std::fopen("/proc/self/statm", "r");
+  if (f == nullptr) return 0;
+  unsigned long pages = 0;
+  const int read = std::fscanf(f, "%lu", &pages);
+  std::fclose(f);
+  return read == 1 ? std::uint64_t{pages} * static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE))
+                   : 0;
+}
+
+TEST_F(HostileTest, SoundTableLargerThanTheMemoryLeftIsToldAsLackOfMemory) {
+#ifdef HOSTILE_SANITIZED
+  GTEST_SKIP() << "the sanitizers need far more address space than the limit leaves";
+#endif
+  // 9000 full blocks: 295 MB of records, where 64 MiB are left.
+  ti::WriteSparseChainTable("Orlisk1.DB", 9000);
+  const std::uint64_t used = AddressSpaceInUse();
+  if (used == 0) GTEST_SKIP() << "the address space in use cannot be told here";
+  rlimit before{};
+  ASSERT_EQ(getrlimit(RLIMIT_AS, &before), 0);
+  rlimit lower = before;
+  lower.rlim_cur = used + (rlim_t{64} << 20);
+  ASSERT_EQ(setrlimit(RLIMIT_AS, &lower), 0);
+  EXPECT_THROW_MESSAGE(Open("Orlisk1.DB"), vcl::EDatabaseError,
+                       "Não foi possível abrir a tabela \"Orlisk1.DB\": não há memória suficiente.");
+  ASSERT_EQ(setrlimit(RLIMIT_AS, &before), 0);
+  // With the memory back, the same table opens whole.
+  const paradox::Table table = paradox::Table::Open("Orlisk1.DB");
+  EXPECT_EQ(table.RowCount(), 9000u * 162u);
 }
 
 TEST_F(HostileTest, GoodTableAheadOfAHugeHoleOpensReadingOnlyItsBlocks) {

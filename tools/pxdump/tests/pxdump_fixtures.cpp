@@ -6,6 +6,10 @@
 #include <fstream>
 #include <string>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 #include "testsupport/TableImage.h"
 
 namespace ti = paradox::testimage;
@@ -46,5 +50,12 @@ int main(int Argc, char** Argv) {
                                      {ti::Alpha("\x93\xFA\x96\x7B\x8C\xEA", 20)}, Japanese));
   // Cut inside the first block's only record.
   Write("cortada.db", Db.substr(0, Db.size() - 1024 + 6 + 4));
+  // 9000 blocks, 295 MB of records, for a run with less memory than that.
+  ti::WriteSparseChainTable(Dir / "grande.db", 9000);
+#ifndef _WIN32
+  // A FIFO named like a table, which no one writes to.
+  std::filesystem::remove(Dir / "canal.db");
+  if (::mkfifo((Dir / "canal.db").c_str(), 0600) != 0) std::perror("mkfifo canal.db");
+#endif
   return 0;
 }

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -319,6 +321,39 @@ inline TableFiles AllTypes(const ImageLayout& Layout = {}) {
                  Blank(10));
   T.Db = BuildTable(T.Fields, Rows, Layout);
   return T;
+}
+
+// Writes at Path a sound table of Blocks full 32 KiB blocks of blank records
+// (Controle Short, Texto Alpha 200), chained in file order, as a sparse file:
+// only the header and each block's header are written, so that a table
+// holding hundreds of megabytes of records costs neither time nor disk.
+inline void WriteSparseChainTable(const std::filesystem::path& Path, unsigned Blocks) {
+  ImageLayout L;
+  L.Version = 12;
+  L.BlockKiB = 32;
+  const std::vector<ImageField> Fields = {{FieldType::Short, 2, "Controle"},
+                                          {FieldType::Alpha, 200, "Texto"}};
+  std::string Head = BuildTable(Fields, {Blank(202)}, L);
+  const std::size_t HeaderSize = GetLe16(Head, 2);
+  constexpr std::size_t kBlock = 32768, kRecord = 202, kPerBlock = (kBlock - 6) / kRecord;
+  Head.resize(HeaderSize);
+  PutLe32(Head, 6, static_cast<std::uint32_t>(Blocks * kPerBlock));
+  PutLe16(Head, 0x0C, Blocks);
+  PutLe16(Head, 0x0E, 1);
+  PutLe16(Head, 0x10, Blocks);
+  std::ofstream Out(Path, std::ios::binary | std::ios::trunc);
+  Out << Head;
+  for (unsigned B = 1; B <= Blocks; ++B) {
+    std::string Header(6, '\0');
+    PutLe16(Header, 0, B == Blocks ? 0 : B + 1);
+    PutLe16(Header, 2, B - 1);
+    PutLe16(Header, 4, static_cast<unsigned>((kPerBlock - 1) * kRecord));
+    Out.seekp(static_cast<std::streamoff>(HeaderSize + (B - 1) * kBlock));
+    Out << Header;
+  }
+  // The last block's records run to its end, past the last byte written.
+  Out.seekp(static_cast<std::streamoff>(HeaderSize + Blocks * kBlock - 1));
+  Out.put('\0');
 }
 
 }  // namespace paradox::testimage
