@@ -22,6 +22,7 @@
 #include "quizbanco/Importacao.h"
 #include "quizbanco/Janela.h"
 #include "quizbanco/Perfil.h"
+#include "quizbanco/Planilha.h"
 
 namespace quizbanco {
 namespace {
@@ -87,6 +88,12 @@ const char kAjuda[] =
     "  Formatos (sem --formato, vale a extensão do arquivo):\n"
     "%FORMATOS%"
     "\n"
+    "  --codificacao CODIFICACAO (importar e conferir ENTRADA): como ler o texto\n"
+    "      de ENTRADA: utf-8, utf-16 ou windows-1252. Sem ela, uma planilha (tsv,\n"
+    "      csv) é lida em UTF-16 quando começa pela marca do UTF-16 (o \"Texto\n"
+    "      Unicode\" do Excel), senão em UTF-8, e em Windows-1252 (com uma nota)\n"
+    "      quando não é UTF-8.\n"
+    "\n"
     "  quizbanco --help\n"
     "      Mostra esta ajuda.\n"
     "\n"
@@ -103,6 +110,7 @@ struct Argumentos {
   std::optional<std::string> Formato;
   int Versao = 7;
   bool Substituir = false;
+  std::optional<Codificacao> Codificacao_;
   Escolha Escolha_;
   std::vector<std::string> Posicionais;
 };
@@ -139,6 +147,10 @@ std::string Ajuda() {
   return s;
 }
 
+const Formato& FormatoDe(const Argumentos& A, const std::string& Arquivo) {
+  return A.Formato ? *AchaFormato(*A.Formato) : FormatoDoArquivo(Arquivo);
+}
+
 Argumentos Analisar(const std::vector<std::string>& Args) {
   Argumentos a;
   a.Comando = NomeDoComando(Args.front());
@@ -160,6 +172,11 @@ Argumentos Analisar(const std::vector<std::string>& Args) {
       if (!AchaFormato(v))
         throw ErroUso("formato desconhecido \"" + v + "\"; use " + NomesDosFormatos());
       a.Formato = v;
+    } else if (s == "--codificacao" && a.Comando != "exportar") {
+      const std::string& v = valor();
+      a.Codificacao_ = AchaCodificacao(v);
+      if (!a.Codificacao_)
+        throw ErroUso("codificação desconhecida \"" + v + "\"; use " + NomesDasCodificacoes());
     } else if (s == "--versao") {
       const std::string& v = valor();
       if (v != "4" && v != "7") throw ErroUso("versão \"" + v + "\" não suportada; use 4 ou 7");
@@ -183,11 +200,14 @@ Argumentos Analisar(const std::vector<std::string>& Args) {
     }
   }
   if (!a.P) throw ErroUso("falta --perfil (" + texto::UmEntre(ChavesDosPerfis()) + ")");
+  if (a.Codificacao_ && !a.Posicionais.empty()) {
+    const Formato& f = FormatoDe(a, a.Posicionais[0]);
+    if (!f.Codificavel) {
+      throw ErroUso(std::string("o formato ") + f.Nome +
+                    " diz a sua própria codificação; --codificacao não vale para ele");
+    }
+  }
   return a;
-}
-
-const Formato& FormatoDe(const Argumentos& A, const std::string& Arquivo) {
-  return A.Formato ? *AchaFormato(*A.Formato) : FormatoDoArquivo(Arquivo);
 }
 
 // The table paths of positional arguments [Primeiro, Primeiro + 1 or 2).
@@ -213,9 +233,11 @@ using texto::Plural;
 
 std::string NomeDoFormato(const Formato& F) { return F.Titulo; }
 
-LeituraTexto Ler(const Perfil& P, const Formato& F, const std::string& Arquivo,
-                 const std::string& Texto) {
-  return F.Ler(P, Arquivo, Texto);
+// The input file read in its format, in the encoding --codificacao names.
+LeituraTexto Ler(const Argumentos& A, const std::string& Arquivo, const std::string& Texto) {
+  const Formato& f = FormatoDe(A, Arquivo);
+  if (!A.Codificacao_) return f.Ler(*A.P, Arquivo, Texto);
+  return f.Ler(*A.P, Arquivo, ParaUtf8(Texto, *A.Codificacao_));
 }
 
 // Writes with the format's writer; a format that is only read is a usage
@@ -357,7 +379,7 @@ std::optional<Importacao> Preparar(const Argumentos& A, const std::string& Entra
     Status = kIlegivel;
     return std::nullopt;
   }
-  LeituraTexto lidas = Ler(*A.P, FormatoDe(A, Entrada), Entrada, conteudo);
+  LeituraTexto lidas = Ler(A, Entrada, conteudo);
   conteudo = std::string();
   std::vector<Questao> atual;
   if (A.Escolha_.Completar && Pasta) {
@@ -417,7 +439,7 @@ int ConferirEntrada(const Argumentos& A, std::ostream& Out) {
     Out << *erro << "\n";
     return kIlegivel;
   }
-  LeituraTexto lidas = Ler(*A.P, FormatoDe(A, entrada), entrada, conteudo);
+  LeituraTexto lidas = Ler(A, entrada, conteudo);
   conteudo = std::string();
   std::vector<Questao> usaveis = lidas.Questoes;
   Importacao imp = PrepararImportacao(*A.P, entrada, std::move(lidas), A.Escolha_, nullptr);

@@ -33,6 +33,7 @@ const std::vector<Formato>& Tabela() {
        "Um cabeçalho com os nomes das colunas e uma linha por questão.",
        &LerTsv,
        &EscreverTsvTexto,
+       true,
        true},
       {"csv",
        {".csv"},
@@ -41,6 +42,7 @@ const std::vector<Formato>& Tabela() {
        "As mesmas colunas do tsv; grava com ponto e vírgula.",
        &LerCsv,
        &EscreverCsvTexto,
+       true,
        true},
       {"gift",
        {".gift"},
@@ -50,6 +52,7 @@ const std::vector<Formato>& Tabela() {
        "listadas); HTML e Markdown viram texto simples.",
        &LerGift,
        &EscreverGift,
+       true,
        true},
       {"aiken",
        {".aiken"},
@@ -58,7 +61,8 @@ const std::vector<Formato>& Tabela() {
        "Não guarda as sugestões.",
        &LerAiken,
        &EscreverAiken,
-       false},
+       false,
+       true},
       {"xml",
        {".xml"},
        "XML do Moodle",
@@ -67,7 +71,8 @@ const std::vector<Formato>& Tabela() {
        "listadas.",
        &LerMoodleXml,
        &EscreverMoodleXml,
-       true},
+       true,
+       false},
   };
   return kFormatos;
 }

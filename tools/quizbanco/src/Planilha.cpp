@@ -2,9 +2,12 @@
 // Reading and writing the spreadsheet forms of a bank, TSV and CSV.
 #include "quizbanco/Planilha.h"
 
+#include <algorithm>
+#include <cctype>
 #include <string_view>
 
 #include "TextoComum.h"
+#include "paradox/CodePage.h"
 #include "unicode/Utf8.h"
 
 namespace quizbanco {
@@ -159,7 +162,90 @@ std::string ErroDoCabecalho(const std::vector<std::string>& Lidas,
   return certo;
 }
 
+constexpr std::string_view kMarcaUtf8 = "\xEF\xBB\xBF";
+
+// UTF-16 code units as UTF-8; an unpaired half or a last odd byte is U+FFFD.
+std::string DeUtf16(std::string_view B, bool BigEndian) {
+  std::string out;
+  out.reserve(B.size());
+  auto unidade = [&](std::size_t i) -> char32_t {
+    auto a = static_cast<unsigned char>(B[i]), b = static_cast<unsigned char>(B[i + 1]);
+    return BigEndian ? (a << 8 | b) : (b << 8 | a);
+  };
+  std::size_t i = 0;
+  for (; i + 1 < B.size(); i += 2) {
+    char32_t u = unidade(i);
+    if (u >= 0xD800 && u < 0xDC00 && i + 3 < B.size()) {
+      char32_t baixa = unidade(i + 2);
+      if (baixa >= 0xDC00 && baixa < 0xE000) {
+        unicode::AppendUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (baixa - 0xDC00));
+        i += 2;
+        continue;
+      }
+    }
+    unicode::AppendUtf8(out, u >= 0xD800 && u < 0xE000 ? 0xFFFD : u);
+  }
+  if (i < B.size()) unicode::AppendUtf8(out, 0xFFFD);
+  return out;
+}
+
+// Whether the text holds at least one UTF-8 sequence of more than one byte:
+// a text that does and also holds other bytes is UTF-8 gone wrong, not a
+// text of another encoding.
+bool TemSequenciaUtf8(std::string_view T) {
+  for (std::size_t i = 0; i < T.size(); ++i) {
+    if (static_cast<unsigned char>(T[i]) >= 0x80 && unicode::SequenceLength(T, i) > 1) return true;
+  }
+  return false;
+}
+
+// The line (from 1) of the first byte that starts no UTF-8 sequence.
+int LinhaDoPrimeiroErroUtf8(std::string_view T) {
+  int linha = 1;
+  for (std::size_t i = 0; i < T.size();) {
+    if (T[i] == '\n' || (T[i] == '\r' && (i + 1 >= T.size() || T[i + 1] != '\n'))) ++linha;
+    std::size_t n = unicode::SequenceLength(T, i);
+    if (n == 0) return linha;
+    i += n;
+  }
+  return linha;
+}
+
 }  // namespace
+
+std::optional<Codificacao> AchaCodificacao(std::string_view Nome) {
+  std::string n;
+  for (char c : Nome) {
+    if (c != '-' && c != '_') n += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  if (n == "utf8") return Codificacao::Utf8;
+  if (n == "utf16" || n == "utf16le" || n == "unicode") return Codificacao::Utf16;
+  if (n == "windows1252" || n == "cp1252" || n == "ansi") return Codificacao::Windows1252;
+  return std::nullopt;
+}
+
+std::string NomesDasCodificacoes() { return "utf-8, utf-16 ou windows-1252"; }
+
+std::string ParaUtf8(std::string_view Bytes, Codificacao C) {
+  std::string out(kMarcaUtf8);
+  switch (C) {
+    case Codificacao::Automatica:
+    case Codificacao::Utf8:
+      if (Bytes.starts_with(kMarcaUtf8)) Bytes.remove_prefix(kMarcaUtf8.size());
+      out += Bytes;
+      break;
+    case Codificacao::Utf16: {
+      bool be = Bytes.starts_with("\xFE\xFF");
+      if (be || Bytes.starts_with("\xFF\xFE")) Bytes.remove_prefix(2);
+      out += DeUtf16(Bytes, be);
+      break;
+    }
+    case Codificacao::Windows1252:
+      out += paradox::DecodeToUtf8(Bytes, 1252);
+      break;
+  }
+  return out;
+}
 
 std::vector<std::string> ColunasTsv(const Perfil& P) {
   std::vector<std::string> c = {"Controle", "Pergunta",       "A", "B", "C", "D", "RespostaCorreta",
@@ -190,13 +276,29 @@ LeituraTexto LerPlanilha(const Perfil& P, const Dialeto& D, const std::string& A
   std::vector<std::string> colunas = ColunasTsv(P);
   LeituraTexto saida;
   auto erro = [&](int Linha, std::string Motivo) {
-    saida.Erros.push_back({Arquivo, Linha, "", std::move(Motivo)});
+    saida.Erro({Arquivo, Linha, "", std::move(Motivo)});
   };
   // A file of earlier versions of this tool has backslash escapes and never
   // a quoted cell; a spreadsheet's file has quotes where a cell needs them,
   // and its backslashes are only backslashes.
-  const std::string_view corpo =
-      std::string_view(Texto).substr(std::string_view(Texto).starts_with("\xEF\xBB\xBF") ? 3 : 0);
+  // The text as UTF-8: what its byte-order mark says, else UTF-8 when it
+  // is, else Windows-1252 when nothing in it is UTF-8.
+  std::string_view corpo = Texto;
+  std::string convertido;
+  if (corpo.starts_with("\xFF\xFE") || corpo.starts_with("\xFE\xFF")) {
+    convertido = DeUtf16(corpo.substr(2), corpo.starts_with("\xFE\xFF"));
+    corpo = convertido;
+  } else if (corpo.starts_with(kMarcaUtf8)) {
+    corpo.remove_prefix(kMarcaUtf8.size());
+  } else if (!unicode::IsValidUtf8(corpo) && !TemSequenciaUtf8(corpo)) {
+    saida.Anotar({LinhaDoPrimeiroErroUtf8(corpo),
+                  "o texto não é UTF-8 e foi lido como Windows-1252, como o Excel grava "
+                  "\"Texto (separado por tabulações)\" e CSV; se os acentos não estiverem "
+                  "certos, diga a codificação do arquivo com --codificacao",
+                  "", ""});
+    convertido = paradox::DecodeToUtf8(corpo, 1252);
+    corpo = convertido;
+  }
   const char sep = SeparadorDoTexto(corpo, D.Separador);
   Separador s(corpo, sep);
   std::vector<Registro> registros;
@@ -213,11 +315,30 @@ LeituraTexto LerPlanilha(const Perfil& P, const Dialeto& D, const std::string& A
     registros.push_back(std::move(lido));
   }
   bool cabecalho = false;
+  // Rows of separators alone (a sheet's empty rows), in runs: the first
+  // line of the run and how many rows.
+  int semTextoDesde = 0, semTexto = 0;
+  auto anotarSemTexto = [&] {
+    if (semTexto == 0) return;
+    saida.Anotar({semTextoDesde,
+                  semTexto == 1 ? std::string("a linha só tem separadores, sem texto; ficou de fora")
+                                : "esta e as " + std::to_string(semTexto - 1) +
+                                      " linhas seguintes só têm separadores, sem texto; "
+                                      "ficaram de fora",
+                  "", ""});
+    semTexto = 0;
+  };
   for (Registro& r : registros) {
     if (escapes) {
       for (std::size_t k : r.SemAspas) r.Celulas[k] = Desescapar(r.Celulas[k]);
     }
     if (r.Celulas.size() == 1 && r.Celulas[0].empty()) continue;
+    if (std::all_of(r.Celulas.begin(), r.Celulas.end(),
+                    [](const std::string& C) { return C.empty(); })) {
+      if (semTexto++ == 0) semTextoDesde = r.Linha;
+      continue;
+    }
+    anotarSemTexto();
     if (!r.Utf8) {
       erro(r.Linha, "o texto não é UTF-8 válido");
       if (!cabecalho) return saida;
@@ -259,8 +380,9 @@ LeituraTexto LerPlanilha(const Perfil& P, const Dialeto& D, const std::string& A
       continue;
     }
     if (P.SegundaSugestao) q.Sugestao1 = c[9];
-    saida.Questoes.push_back(std::move(q));
+    saida.Aceitar(std::move(q));
   }
+  anotarSemTexto();
   if (!cabecalho && saida.Erros.empty()) erro(1, "arquivo vazio: falta o cabeçalho");
   return saida;
 }

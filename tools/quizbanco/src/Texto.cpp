@@ -120,8 +120,13 @@ std::string ResumoDasNotas(const std::vector<Nota>& Notas,
       it->second += Quantas;
     }
   };
-  for (const Nota& N : Notas) contar(N, 1);
-  for (const auto& [N, quantas] : Alem) contar(N, quantas);
+  // A note without a kind tells how the file was read, not what was left out.
+  for (const Nota& N : Notas) {
+    if (*N.Um) contar(N, 1);
+  }
+  for (const auto& [N, quantas] : Alem) {
+    if (*N.Um) contar(N, quantas);
+  }
   if (tipos.empty()) return "";
   std::vector<std::string> partes;
   for (const auto& [nota, n] : tipos) partes.push_back(texto::Plural(n, nota->Um, nota->Varios));

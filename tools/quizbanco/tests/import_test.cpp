@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "Auxiliares.h"
+#include "paradox/CodePage.h"
 #include "paradox/Reader.h"
 #include "paradox/System.h"
 #include "quizbanco/Arquivos.h"
@@ -205,7 +206,8 @@ TEST(ImportTest, MakesANewFolderWithAccentsUnderItsOwnName) {
   ASSERT_EQ(r.Status, 0) << r.Erros;
 
   std::vector<std::string> nomes;
-  for (const fs::directory_entry& e : fs::directory_iterator(paradox::FilePath(base + "/Documentos")))
+  for (const fs::directory_entry& e :
+       fs::directory_iterator(paradox::FilePath(base + "/Documentos")))
     nomes.push_back(paradox::Utf8Of(e.path().filename()));
   EXPECT_EQ(nomes, std::vector<std::string>{"Conceição"});
   EXPECT_EQ(paradox::Table::Open(destino + "/Kestrova1.db").RowCount(), 40u);
@@ -557,16 +559,73 @@ INSTANTIATE_TEST_SUITE_P(
         CasoUso{"UnknownFormat",
                 {"exportar", "--perfil", "orlisk", "--formato", "docx", "a", "b"},
                 "formato desconhecido \"docx\"; use tsv, csv, gift, aiken ou xml"},
+        CasoUso{"UnknownEncoding",
+                {"importar", "--perfil", "orlisk", "--codificacao", "latin9", "a", "b"},
+                "codificação desconhecida \"latin9\"; use utf-8, utf-16 ou windows-1252"},
+        CasoUso{"EncodingOfXml",
+                {"importar", "--perfil", "orlisk", "--codificacao", "utf-8", "a.xml", "b"},
+                "o formato xml diz a sua própria codificação; --codificacao não vale para ele"},
         CasoUso{"OptionWithoutValue", {"importar", "--perfil"}, "falta o valor de --perfil"}),
     [](const ::testing::TestParamInfo<CasoUso>& I) { return std::string(I.param.Nome); });
+
+// A sheet saved by Excel as text (Windows-1252) imports with a note and
+// nothing left out; named as UTF-8 it is refused and the bank it would
+// replace stays byte for byte; a UTF-16 text without its mark imports when
+// named.
+TEST(ImportTest, SpreadsheetEncodings) {
+  const Perfil& p = Orlisk();
+  std::vector<Questao> b = BancoCorreto(p);
+  b[0].Pergunta = "Qual é a opção?";
+  b[1].Sugestao = "Revise a seção 2";
+  Pasta pasta;
+  std::string tsv = EscreverTsv(p, b);
+  GravarArquivo(pasta / "excel.tsv", *paradox::EncodeFromUtf8(tsv, 1252));
+  GravarArquivo(pasta / "utf8.tsv", tsv);
+  Resultado r = Rodar({"importar", "--perfil", "orlisk", pasta / "excel.tsv", pasta / "a"});
+  ASSERT_EQ(r.Status, 0) << r.Erros;
+  EXPECT_EQ(r.Saida,
+            pasta / "excel.tsv" +
+                ", linha 2: o texto não é UTF-8 e foi lido como Windows-1252, como o Excel grava "
+                "\"Texto (separado por tabulações)\" e CSV; se os acentos não estiverem certos, "
+                "diga a codificação do arquivo com --codificacao\n" +
+                pasta / "a/Orlisk1.DB" + ", " + pasta / "a/Orlisk2.db" +
+                ": 20 questões importadas (Paradox 7.x).\n");
+  ASSERT_EQ(Rodar({"importar", "--perfil", "orlisk", pasta / "utf8.tsv", pasta / "b"}).Status, 0);
+  for (const char* t : {"Orlisk1.DB", "Orlisk2.db"})
+    EXPECT_EQ(LerArquivo(pasta / ("a/" + std::string(t))),
+              LerArquivo(pasta / ("b/" + std::string(t))));
+
+  r = Rodar({"importar", "--perfil", "orlisk", "--codificacao", "utf-8", "--substituir",
+             pasta / "excel.tsv", pasta / "a"});
+  EXPECT_EQ(r.Status, 1);
+  EXPECT_NE(r.Erros.find(pasta / "excel.tsv" + ", linha 2: o texto não é UTF-8 válido\n"),
+            std::string::npos)
+      << r.Erros;
+  for (const char* t : {"Orlisk1.DB", "Orlisk2.db"})
+    EXPECT_EQ(LerArquivo(pasta / ("a/" + std::string(t))),
+              LerArquivo(pasta / ("b/" + std::string(t))));
+
+  std::string utf16;
+  for (std::size_t i = 0; i < tsv.size();) {
+    char32_t c = *unicode::NextCodePoint(tsv, i);
+    utf16 += {static_cast<char>(c & 0xFF), static_cast<char>(c >> 8)};
+  }
+  GravarArquivo(pasta / "unicode.txt", utf16);
+  r = Rodar({"importar", "--perfil", "orlisk", "--codificacao", "utf-16", pasta / "unicode.txt",
+             pasta / "c"});
+  ASSERT_EQ(r.Status, 0) << r.Erros;
+  for (const char* t : {"Orlisk1.DB", "Orlisk2.db"})
+    EXPECT_EQ(LerArquivo(pasta / ("c/" + std::string(t))),
+              LerArquivo(pasta / ("b/" + std::string(t))));
+}
 
 TEST(UsageTest, HelpListsTheCommandsAndTheirOldNames) {
   Resultado r = Rodar({"--help"});
   EXPECT_EQ(r.Status, 0);
-  for (const char* c : {"quizbanco conferir", "quizbanco exportar", "quizbanco importar",
-                        "--substituir", "check, export e import, continuam aceitos",
-                        "(perfis: kestrova, orlisk, ensaio)",
-                        "numeradas de 1 a 40 (kestrova), de 1 a 20 (orlisk) ou de 1 a 12 (ensaio)."})
+  for (const char* c :
+       {"quizbanco conferir", "quizbanco exportar", "quizbanco importar", "--substituir",
+        "check, export e import, continuam aceitos", "(perfis: kestrova, orlisk, ensaio)",
+        "numeradas de 1 a 40 (kestrova), de 1 a 20 (orlisk) ou de 1 a 12 (ensaio)."})
     EXPECT_NE(r.Saida.find(c), std::string::npos) << c;
 }
 

@@ -1,11 +1,16 @@
 // SPDX-License-Identifier: MIT
 // The spreadsheet forms, TSV and CSV: quoting as spreadsheets do, the
 // escapes of earlier files, the separator told by the header, line ends, and
-// the refusals with line numbers.
+// the encodings spreadsheets save in, the rows of separators alone, and the
+// refusals with line numbers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "Auxiliares.h"
+#include "paradox/CodePage.h"
 #include "quizbanco/Planilha.h"
+#include "unicode/Utf8.h"
 
 namespace quizbanco::teste {
 namespace {
@@ -218,7 +223,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasoErro{"EveryBadLineInOneRun",
                  kCabecalhoO + kBoaO + "2\tP\ta\tb\tc\tA\tS\t0\n" + "um\tP\ta\tb\tc\td\tA\tS\t0\n" +
                      "40000\tP\ta\tb\tc\td\tA\tS\t0\n" + "1\tP\ta\tb\tc\td\tA\tS\t2 \n" +
-                     "1\tP\xe9\ta\tb\tc\td\tA\tS\t0\n",
+                     "1\tP\xc3\xa9\xe9\ta\tb\tc\td\tA\tS\t0\n",
                  "o.tsv, linha 3: 8 colunas; devem ser 9\n"
                  "o.tsv, linha 4: coluna Controle: deve ser um número inteiro de -32767 a "
                  "32767\n"
@@ -236,6 +241,145 @@ INSTANTIATE_TEST_SUITE_P(
         CasoErro{"UnclosedQuote", kCabecalhoO + kBoaO + "2\t\"P\ta\tb\tc\td\tA\tS\t0\n\n",
                  "o.tsv, linha 3: as aspas abertas na linha 3 não se fecham\n"}),
     [](const ::testing::TestParamInfo<CasoErro>& I) { return std::string(I.param.Nome); });
+
+// The UTF-8 text as UTF-16 code units, with the byte-order mark first.
+std::string Utf16(std::string_view Utf8, bool BigEndian) {
+  std::string out;
+  auto unidade = [&](char32_t U) {
+    char a = static_cast<char>(U >> 8), b = static_cast<char>(U & 0xFF);
+    out += BigEndian ? std::string{a, b} : std::string{b, a};
+  };
+  unidade(0xFEFF);
+  for (std::size_t i = 0; i < Utf8.size();) {
+    char32_t c = *unicode::NextCodePoint(Utf8, i);
+    if (c < 0x10000) {
+      unidade(c);
+    } else {
+      unidade(0xD800 + ((c - 0x10000) >> 10));
+      unidade(0xDC00 + ((c - 0x10000) & 0x3FF));
+    }
+  }
+  return out;
+}
+
+// An Orlisk sheet of two questions with accents, as the first row of an
+// encoding case holds it.
+const std::string kAcentos =
+    kCabecalhoO + "1\tOpção é\ta\tb\tc\td\tA\tS\t0\n" + "2\tMédia\tà\tb\tc\td\tB\tSê\t0\n";
+
+struct CasoCodificacao {
+  const char* Nome;
+  std::string Texto;
+  std::string Notas;  // every note, "linha: texto" each
+};
+
+void PrintTo(const CasoCodificacao& C, std::ostream* Os) { *Os << C.Nome; }
+
+class EncodingTest : public ::testing::TestWithParam<CasoCodificacao> {};
+
+// Excel's "Texto Unicode" (UTF-16 with its mark), its "Texto (separado por
+// tabulações)" and CSV (Windows-1252), and UTF-8 with or without its mark
+// all give the same questions.
+TEST_P(EncodingTest, ReadsTheTextAsSpreadsheetsSaveIt) {
+  LeituraTexto l = LerTsv(Orlisk(), "o.tsv", GetParam().Texto);
+  ASSERT_TRUE(l.Erros.empty()) << l.Erros[0].Descricao();
+  ASSERT_EQ(l.Questoes.size(), 2u);
+  EXPECT_EQ(l.Questoes[0].Pergunta, "Opção é");
+  EXPECT_EQ(l.Questoes[1].Pergunta, "Média");
+  EXPECT_EQ(l.Questoes[1].Alternativas[0], "à");
+  EXPECT_EQ(l.Questoes[1].Sugestao, "Sê");
+  EXPECT_EQ(l.Questoes[1].Linha, 3);
+  std::string notas;
+  for (const Nota& N : l.Notas) notas += std::to_string(N.Linha) + ": " + N.Texto + "\n";
+  EXPECT_EQ(notas, GetParam().Notas);
+  EXPECT_EQ(ResumoDasNotas(l.Notas, l.NotasAlem), "");
+}
+
+const std::string kNotaWindows1252 =
+    "2: o texto não é UTF-8 e foi lido como Windows-1252, como o Excel grava \"Texto "
+    "(separado por tabulações)\" e CSV; se os acentos não estiverem certos, diga a "
+    "codificação do arquivo com --codificacao\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Codificacoes, EncodingTest,
+    ::testing::Values(
+        CasoCodificacao{"Utf8", kAcentos, ""},
+        CasoCodificacao{"Utf8WithMark", "\xEF\xBB\xBF" + kAcentos, ""},
+        CasoCodificacao{"Utf16LittleEndian", Utf16(kAcentos, false), ""},
+        CasoCodificacao{"Utf16BigEndian", Utf16(kAcentos, true), ""},
+        CasoCodificacao{"Utf16CrLf", Utf16(kAcentos.substr(0, kAcentos.size() - 1) + "\r\n", false),
+                        ""},
+        CasoCodificacao{"Windows1252", *paradox::EncodeFromUtf8(kAcentos, 1252), kNotaWindows1252}),
+    [](const ::testing::TestParamInfo<CasoCodificacao>& I) { return std::string(I.param.Nome); });
+
+TEST(EncodingTest, NamedEncodingIsReadAsNamed) {
+  const std::string cp1252 = *paradox::EncodeFromUtf8(kAcentos, 1252);
+  std::string utf16 = Utf16(kAcentos, false).substr(2);  // without its mark
+  for (const std::string& t :
+       {ParaUtf8(cp1252, Codificacao::Windows1252), ParaUtf8(utf16, Codificacao::Utf16),
+        ParaUtf8(Utf16(kAcentos, true), Codificacao::Utf16),
+        ParaUtf8("\xEF\xBB\xBF" + kAcentos, Codificacao::Utf8)}) {
+    EXPECT_EQ(t, "\xEF\xBB\xBF" + kAcentos);
+  }
+  // Named as UTF-8, a text that is not is refused row by row, not guessed.
+  LeituraTexto l = LerTsv(Orlisk(), "o.tsv", ParaUtf8(cp1252, Codificacao::Utf8));
+  std::string erros;
+  for (const Problema& X : l.Erros) erros += X.Descricao() + "\n";
+  EXPECT_EQ(erros,
+            "o.tsv, linha 2: o texto não é UTF-8 válido\no.tsv, linha 3: o texto não é UTF-8 "
+            "válido\n");
+  // Unpaired halves of UTF-16 and a last odd byte.
+  EXPECT_EQ(ParaUtf8(std::string("a\0\0\xD8"
+                                 "b\0\x00\xDC"
+                                 "c",
+                                 9),
+                     Codificacao::Utf16),
+            "\xEF\xBB\xBF"
+            "a\xEF\xBF\xBD"
+            "b\xEF\xBF\xBD\xEF\xBF\xBD");
+  for (const char* nome : {"utf-8", "UTF8", "utf-16", "Windows-1252", "cp1252"})
+    EXPECT_TRUE(AchaCodificacao(nome).has_value()) << nome;
+  EXPECT_FALSE(AchaCodificacao("latin9").has_value());
+}
+
+// A sheet's empty rows come as rows of separators alone; they are left out
+// with a note per run, never read as a question with a wrong Controle.
+TEST(SeparatorOnlyRowsTest, AreSkippedWithANotePerRun) {
+  for (char sep : {'\t', ';'}) {
+    std::string vazia = std::string(8, sep) + "\r\n";
+    std::string cab = kCabecalhoO;
+    std::replace(cab.begin(), cab.end(), '\t', sep);
+    std::string q1 = "1;P;a;b;c;d;A;S;0\r\n", q2 = "2;Q;a;b;c;d;B;S;0\r\n";
+    std::replace(q1.begin(), q1.end(), ';', sep);
+    std::replace(q2.begin(), q2.end(), ';', sep);
+    std::string curta = std::string(3, sep) + "\r\n";
+    LeituraTexto l = LerPlanilha(Orlisk(), sep == ';' ? kCsv : kTsv, "o",
+                                 cab + q1 + vazia + q2 + vazia + curta + "\r\n" + vazia);
+    ASSERT_TRUE(l.Erros.empty()) << l.Erros[0].Descricao();
+    ASSERT_EQ(l.Questoes.size(), 2u);
+    EXPECT_EQ(l.Questoes[1].Linha, 4);
+    std::string notas;
+    for (const Nota& N : l.Notas) notas += std::to_string(N.Linha) + ": " + N.Texto + "\n";
+    EXPECT_EQ(notas,
+              "3: a linha só tem separadores, sem texto; ficou de fora\n"
+              "5: esta e as 2 linhas seguintes só têm separadores, sem texto; ficaram de fora\n");
+  }
+}
+
+// An old Mac file ends its lines with CR alone; a quoted cell with a line
+// break in it is still one cell, and the lines are counted.
+TEST(TsvReadTest, QuotedLineBreakInCarriageReturnFileStaysOneCell) {
+  std::string cab = kCabecalhoO;
+  cab.back() = '\r';
+  LeituraTexto l = LerTsv(
+      Orlisk(), "o.tsv",
+      cab + "1\t\"duas\rlinhas\"\t\"a\r\nb\"\tb\tc\td\tA\tS\t0\r" + "2\tQ\ta\tb\tc\td\tB\tS\t0\r");
+  ASSERT_TRUE(l.Erros.empty()) << l.Erros[0].Descricao();
+  ASSERT_EQ(l.Questoes.size(), 2u);
+  EXPECT_EQ(l.Questoes[0].Pergunta, "duas\rlinhas");
+  EXPECT_EQ(l.Questoes[0].Alternativas[0], "a\r\nb");
+  EXPECT_EQ(l.Questoes[1].Linha, 5);
+}
 
 }  // namespace
 }  // namespace quizbanco::teste

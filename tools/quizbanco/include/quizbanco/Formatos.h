@@ -28,6 +28,9 @@ struct Formato {
   Leitor Ler;                          // the file's bytes as read
   Escritor Escrever;                   // nullptr: the format is only read
   bool GuardaTudo;                     // every column of the bank comes back from what it writes
+  // Whether --codificacao may name the encoding of its text (not so for a
+  // format that declares its own, as XML does).
+  bool Codificavel;
 };
 
 // Every format, in the order the help lists them; the first one is taken

@@ -4,7 +4,9 @@
 // dialects, tab-separated (TSV) or comma-separated (CSV, with ";" or ",").
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "quizbanco/Banco.h"
@@ -28,6 +30,28 @@ inline constexpr Dialeto kTsv{'\t', true, "TSV"};
 // Semicolon-separated, as spreadsheets in Portuguese locales save CSV.
 inline constexpr Dialeto kCsv{';', false, "CSV"};
 
+// How the bytes of a text file are read as characters.
+enum class Codificacao {
+  Automatica,   // UTF-16 by its byte-order mark, else UTF-8, else Windows-1252
+  Utf8,         // UTF-8, with or without a byte-order mark
+  Utf16,        // UTF-16, little-endian unless a byte-order mark says otherwise
+  Windows1252,  // Windows' code page for Western European languages
+};
+
+// The encoding that a --codificacao value names ("utf-8", "utf-16",
+// "windows-1252", and the usual other spellings, in any case), or nullopt.
+std::optional<Codificacao> AchaCodificacao(std::string_view Nome);
+
+// The names --codificacao takes, for messages: "utf-8, utf-16 ou windows-1252".
+std::string NomesDasCodificacoes();
+
+// The text of a file in the encoding named, as UTF-8 with a UTF-8 byte-order
+// mark in front, so that a reader knows it is UTF-8 and guesses nothing; a
+// UTF-16 text's unpaired halves become U+FFFD. Utf8 leaves the bytes as they
+// are (the reader reports what is not UTF-8). Precondition: C is not
+// Automatica. Throws nothing.
+std::string ParaUtf8(std::string_view Bytes, Codificacao C);
+
 // The column names of the profile's header row, in order.
 std::vector<std::string> ColunasTsv(const Perfil& P);
 
@@ -40,7 +64,12 @@ std::string EscreverPlanilha(const Perfil& P, const Dialeto& D,
 
 // The questions of a spreadsheet's text: quoted cells (which may hold
 // separators and line breaks, quotes doubled), "\r\n", "\n" or "\r" line
-// ends, a UTF-8 byte-order mark; empty lines are skipped. With D.Escapes, a
+// ends. The encoding is told as spreadsheets save it: UTF-16 by its
+// byte-order mark, UTF-8 by its mark or by being valid, and a text that is
+// not UTF-8 and holds no UTF-8 sequence at all is Windows-1252 (a note says
+// so); a text mixing UTF-8 with other bytes has each row that is not UTF-8
+// refused. Empty lines are skipped; rows whose cells are all empty (a sheet's
+// trailing rows of separators) are skipped with a note. With D.Escapes, a
 // file of earlier versions of this tool (no quoted cell, and every backslash
 // one of the escapes \t, \n, \r, \\) has its escapes read; in any other file
 // a backslash is only a backslash. Each question has the line it starts on.

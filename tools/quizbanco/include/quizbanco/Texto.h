@@ -55,8 +55,9 @@ struct EscritaTexto {
 };
 
 // "Ficaram de fora: 2 comentários de resposta, 1 nome de questão." for the
-// notes, counted by kind in the order of their first appearance; "" when
-// there are none. Throws nothing.
+// notes, counted by kind in the order of their first appearance (notes
+// without a kind, which tell how the file was read, are not counted); ""
+// when there are none. Throws nothing.
 std::string ResumoDasNotas(const std::vector<Nota>& Notas,
                            const std::vector<std::pair<Nota, std::size_t>>& Alem = {});
 
