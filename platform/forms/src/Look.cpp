@@ -204,4 +204,10 @@ void FitFaceToText(QWidget* Control, const QString& Text) {
   Control->setProperty(kScalableFaceProperty, true);
 }
 
+void FitDirectionToText(QWidget* Control, const QString& Text) {
+  const Qt::LayoutDirection direction =
+      Text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+  if (Control->layoutDirection() != direction) Control->setLayoutDirection(direction);
+}
+
 }  // namespace vcl::look

@@ -44,4 +44,10 @@ bool BitmapFaceDraws(const QString& Text);
 // its inherited font otherwise; the size and style stay the inherited ones.
 void FitFaceToText(QWidget* Control, const QString& Text);
 
+// Lays a control out right to left when its text is written so (its first
+// letter is Hebrew or Arabic, whatever digits and signs come before), left
+// to right otherwise: the text stands against the right edge, a number
+// before it on its right, and an option's circle on the right.
+void FitDirectionToText(QWidget* Control, const QString& Text);
+
 }  // namespace vcl::look

@@ -56,13 +56,17 @@ QString Literal(const std::string& caption) {
 // or inside a word longer than a line. Lines are the font's height apart.
 class TWrappedText {
  public:
-  TWrappedText(const TShownText& shown, const QFont& font, int width) {
+  // Direction: the paragraph's, right to left for a text in Hebrew or
+  // Arabic; its lines then stand against the right edge of the width.
+  TWrappedText(const TShownText& shown, const QFont& font, int width,
+               Qt::LayoutDirection direction = Qt::LeftToRight) {
     // A line break of the text starts a new line (one character for one, so
     // the underlined letter keeps its index).
     layout_.setText(QString(shown.Text).replace('\n', QChar::LineSeparator));
     layout_.setFont(font);
     QTextOption option(Qt::AlignLeft);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setTextDirection(direction);
     layout_.setTextOption(option);
     if (shown.Underlined >= 0) {
       QTextLayout::FormatRange underline;
@@ -71,17 +75,15 @@ class TWrappedText {
       underline.format.setFontUnderline(true);
       layout_.setFormats({underline});
     }
-    const int line_height = QFontMetrics(font).height();
-    layout_.beginLayout();
-    for (QTextLine line = layout_.createLine(); line.isValid(); line = layout_.createLine()) {
-      line.setLineWidth(width);
-      line.setPosition(QPointF(0, height_));
-      height_ += line_height;
-      width_ = std::max(width_, static_cast<int>(std::ceil(line.naturalTextWidth())));
+    Layout(QFontMetrics(font).height(), width);
+    // Lines that never wrap stand against the widest one's edge.
+    if (direction == Qt::RightToLeft && width == QWIDGETSIZE_MAX) {
+      Layout(QFontMetrics(font).height(), width_);
     }
-    layout_.endLayout();
   }
 
+  // The width the lines are laid out in.
+  int LayoutWidth() const { return layout_width_; }
   int Height() const { return height_; }
   int Width() const { return width_; }
 
@@ -106,10 +108,33 @@ class TWrappedText {
   }
 
  private:
+  void Layout(int line_height, int width) {
+    layout_width_ = width;
+    height_ = 0;
+    width_ = 0;
+    layout_.beginLayout();
+    for (QTextLine line = layout_.createLine(); line.isValid(); line = layout_.createLine()) {
+      line.setLineWidth(width);
+      line.setPosition(QPointF(0, height_));
+      height_ += line_height;
+      width_ = std::max(width_, static_cast<int>(std::ceil(line.naturalTextWidth())));
+    }
+    layout_.endLayout();
+  }
+
   QTextLayout layout_;
+  int layout_width_ = 0;
   int height_ = 0;
   int width_ = 0;
 };
+
+// Where a block of lines laid out in the width starts so that it stands
+// against the area's leading edge: the left, or the right for a text written
+// right to left.
+int LeadingLeft(const QRect& area, int layout_width, Qt::LayoutDirection direction) {
+  if (direction != Qt::RightToLeft || layout_width >= QWIDGETSIZE_MAX) return area.left();
+  return area.left() + area.width() - layout_width;
+}
 
 // True when the caption holds a line break.
 bool HasBreaks(const TShownText& shown) { return shown.Text.contains('\n'); }
@@ -163,9 +188,10 @@ class TLabelWidget : public QLabel {
     const QRect area = contentsRect();
     if ((wraps_ && NeedsWrap(Shown(), font(), area.width())) || HasBreaks(Shown())) {
       QPainter painter(this);
-      TWrappedText text(Shown(), font(), wraps_ ? area.width() : kNoWrap);
+      TWrappedText text(Shown(), font(), wraps_ ? area.width() : kNoWrap, layoutDirection());
       const int top = PlacedTop(area, text.Height(), vertical_, 0);
-      text.Draw(painter, QPoint(area.left(), top), palette().color(foregroundRole()));
+      text.Draw(painter, QPoint(LeadingLeft(area, text.LayoutWidth(), layoutDirection()), top),
+                palette().color(foregroundRole()));
       return;
     }
     if (!marks_) {
@@ -266,13 +292,16 @@ class TRadioWidget : public QRadioButton {
     indicator.rect = style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, this);
     style()->drawPrimitive(QStyle::PE_IndicatorRadioButton, &indicator, &painter, this);
     const QRect area = TextRect(size());
-    TWrappedText text(Shown(), font(), area.width());
+    TWrappedText text(Shown(), font(), area.width(), layoutDirection());
     const int top = area.top() + (area.height() - text.Height()) / 2;
     text.Draw(painter, QPoint(area.left(), top), palette().color(foregroundRole()));
     if (option.state & QStyle::State_HasFocus) {
       QStyleOptionFocusRect focus;
       focus.QStyleOption::operator=(option);
-      focus.rect = QRect(area.left(), top, text.Width(), text.Height()).adjusted(-1, 0, 1, 0);
+      const int left = layoutDirection() == Qt::RightToLeft
+                           ? area.left() + area.width() - text.Width()
+                           : area.left();
+      focus.rect = QRect(left, top, text.Width(), text.Height()).adjusted(-1, 0, 1, 0);
       style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
     }
   }
@@ -341,6 +370,7 @@ void TLabel::CaptionChanged() {
   SetAccessibleText(shown);
   auto* label = static_cast<TLabelWidget*>(Widget());
   look::FitFaceToText(label, QString::fromStdString(shown));
+  look::FitDirectionToText(label, QString::fromStdString(shown));
   label->setText(QString::fromStdString(shown));
   label->SetMarkedCaption(QString::fromStdString(Caption()), show_accel_char_);
   AdjustSize();
@@ -407,6 +437,7 @@ void TRadioButton::SetChecked(bool Value) {
 void TRadioButton::CaptionChanged() {
   auto* button = static_cast<QRadioButton*>(Widget());
   look::FitFaceToText(button, QString::fromStdString(Caption()));
+  look::FitDirectionToText(button, QString::fromStdString(Caption()));
   if (show_accel_char_) {
     TControl::CaptionChanged();
     button->setText(QString::fromStdString(Caption()));

@@ -185,6 +185,61 @@ class TTextsTest : public QObject {
     QVERIFY(form.RB1->Checked());
   }
 
+  void rightToLeftTextsStandRightWithTheirNumberOnTheRight_data() {
+    QTest::addColumn<bool>("option");  // the option button, else the label
+    QTest::addColumn<QString>("text");  // %1 stands for the number
+    QTest::addColumn<bool>("rightToLeft");
+    const QString hebrew = "מהי מערכת הפעלה";
+    QString long_hebrew;
+    while (long_hebrew.size() < 200) long_hebrew += hebrew + " ";
+    for (bool option : {false, true}) {
+      const char* control = option ? "option" : "label";
+      QTest::addRow("%s hebrew", control) << option << "%1 - " + hebrew << true;
+      QTest::addRow("%s arabic", control) << option << QString("%1 - ما هو نظام التشغيل") << true;
+      QTest::addRow("%s hebrew wrapped", control) << option << "%1 - " + long_hebrew << true;
+      QTest::addRow("%s portuguese", control) << option << QString("%1 - Qual destes?") << false;
+      QTest::addRow("%s hebrew after latin", control)
+          << option << "%1 - Linux: " + hebrew << false;
+    }
+  }
+
+  // A text in Hebrew or Arabic stands against the right edge and its number
+  // comes first for its reader, on the right: the columns where "1" and "2"
+  // are drawn lie in the right half of the control (the left half for a
+  // text written left to right).
+  void rightToLeftTextsStandRightWithTheirNumberOnTheRight() {
+    QFETCH(bool, option);
+    QFETCH(QString, text);
+    QFETCH(bool, rightToLeft);
+    TFTeste& form = *form_;
+    vcl::TControl* control = option ? static_cast<vcl::TControl*>(form.RB1) : form.Label1;
+    QImage drawn[2];
+    for (int n : {1, 2}) {
+      control->SetCaption(text.arg(n).toStdString());
+      drawn[n - 1] = control->Widget()->grab().toImage();
+    }
+    QCOMPARE(drawn[0].size(), drawn[1].size());
+    int first = drawn[0].width();
+    int last = -1;
+    for (int y = 0; y < drawn[0].height(); ++y) {
+      for (int x = 0; x < drawn[0].width(); ++x) {
+        if (drawn[0].pixel(x, y) != drawn[1].pixel(x, y)) {
+          first = std::min(first, x);
+          last = std::max(last, x);
+        }
+      }
+    }
+    QVERIFY2(last >= 0, "the number is not drawn");
+    const int half = drawn[0].width() / 2;
+    if (rightToLeft) {
+      QVERIFY2(first > half, qPrintable(QString("number at %1..%2").arg(first).arg(last)));
+    } else {
+      QVERIFY2(last < half, qPrintable(QString("number at %1..%2").arg(first).arg(last)));
+    }
+    QCOMPARE(control->Widget()->layoutDirection(),
+             rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+  }
+
   void memoShowsItsScrollBarOnlyWhenTheLinesDoNotFit() {
     TFTeste& form = *form_;
     auto* edit = static_cast<QPlainTextEdit*>(form.Memo1->Widget());
