@@ -119,10 +119,11 @@ class TTextsTest : public QObject {
     QTest::addColumn<int>("lines");
     QTest::newRow("fits") << "1 - Qual destes é um sistema operacional?" << 1;
     QTest::newRow("two lines") << QString::fromStdString("1 - " + LongText(130)) << 2;
-    QTest::newRow("255 characters")
-        << QString::fromStdString("10 - " + LongText(255)) << 3;
+    QTest::newRow("255 characters") << QString::fromStdString("10 - " + LongText(255)) << 3;
     // The line breaks after "1 - ", then inside the word.
     QTest::newRow("one long word") << "1 - " + QString(150, 'W') << 4;
+    // Each line break starts a line, however short the lines.
+    QTest::newRow("line breaks") << "1 - Leia o trecho:\nO ator entra.\nQual é o tempo?" << 3;
   }
 
   void longLabelCaptionsWrapAboutTheirPlace() {
@@ -160,6 +161,7 @@ class TTextsTest : public QObject {
     QTest::addColumn<bool>("wraps");
     QTest::newRow("fits") << "A - Linux" << false;
     QTest::newRow("255 characters") << QString::fromStdString("A - " + LongText(255)) << true;
+    QTest::newRow("line breaks") << "A - Presente\ndo indicativo\nsimples" << true;
   }
 
   void longOptionCaptionsWrapBesideTheIndicator() {
@@ -238,6 +240,20 @@ class TTextsTest : public QObject {
     }
     QCOMPARE(control->Widget()->layoutDirection(),
              rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+  }
+
+  // SetBounds gives a self-sizing control a new place: the label wraps at
+  // the new width and stands about the new middle from then on.
+  void setBoundsReplacesTheLayoutsPlace() {
+    TFTeste& form = *form_;
+    form.Label1->SetBounds(11, 100, 300, 60);
+    QCOMPARE(form.Label1->DesignBounds(), QRect(11, 100, 300, 60));
+    form.Label1->SetCaption("1 - " + LongText(100));
+    QWidget* label = form.Label1->Widget();
+    const QFontMetrics metrics(label->font());
+    QCOMPARE(label->width(), 300);
+    QVERIFY(label->height() >= 2 * metrics.height());
+    QVERIFY(std::abs(label->geometry().center().y() - 130) <= 1);
   }
 
   void memoShowsItsScrollBarOnlyWhenTheLinesDoNotFit() {
