@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: MIT
 // The user's messages for tables that cannot be opened or read: one
 // Portuguese sentence per kind of reader fault.
+#include <filesystem>
 #include <new>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "paradox/Error.h"
+#include "paradox/System.h"
 #include "vcl/DBTables.h"
 
 namespace vcl {
@@ -14,6 +17,17 @@ namespace {
 using paradox::Fault;
 
 std::string Quoted(const std::string& Text) { return "\"" + Text + "\""; }
+
+// The folder a table's file was looked for in, as a whole path: a name alone
+// is looked for in the current folder, which the user cannot see.
+std::string FolderOf(const std::string& File) {
+  std::error_code ec;
+  std::filesystem::path folder =
+      std::filesystem::absolute(paradox::FilePath(File), ec).parent_path().lexically_normal();
+  if (ec) return "atual";
+  if (folder.has_relative_path() && folder.filename().empty()) folder = folder.parent_path();
+  return Quoted(paradox::Utf8Of(folder.make_preferred()));
+}
 
 // The value I of the error, or "?" when the reader gave fewer.
 std::string Value(const paradox::Error& Error, std::size_t I) {
@@ -33,7 +47,7 @@ TSentence Describe(const paradox::Error& E) {
   auto v = [&](std::size_t I) { return Value(E, I); };
   switch (E.fault()) {
     case Fault::FileMissing:
-      return {TOpening::CannotOpen, "o arquivo não existe na pasta atual", false};
+      return {TOpening::CannotOpen, "o arquivo não existe na pasta " + FolderOf(E.file()), false};
     case Fault::NotRegularFile:
       return {TOpening::CannotOpen, "o nome é de uma pasta ou de um dispositivo, não de um arquivo",
               false};

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "paradox/Reader.h"
+#include "paradox/System.h"
 #include "paradox/Writer.h"
 #include "testsupport/ScratchFolder.h"
 #include "testsupport/Throws.h"
@@ -123,6 +124,21 @@ TEST_F(TableTest, OpensAtTheFirstRowAndReadsBoundColumns) {
   EXPECT_EQ(controle_->AsInteger(), 1);
 }
 
+// The message with "{pasta}" replaced by the current folder, as a missing
+// table's message names it.
+std::string InCurrentFolder(std::string Message) {
+  const std::string folder = paradox::Utf8Of(std::filesystem::current_path().make_preferred());
+  const std::size_t at = Message.find("{pasta}");
+  if (at != std::string::npos) Message.replace(at, 7, folder);
+  return Message;
+}
+
+#ifdef _WIN32
+#define QUIZ_SEPARADOR "\\"
+#else
+#define QUIZ_SEPARADOR "/"
+#endif
+
 struct OpenFailure {
   const char* label;
   std::vector<Field> fields;  // empty: no file is written
@@ -155,7 +171,7 @@ TEST_P(TableOpenFails, WithAMessageNamingTableAndColumn) {
   const OpenFailure& p = GetParam();
   if (!p.fields.empty()) paradox::WriteTable(p.table_name, p.fields, {});
   TTable* table = QuestionTable(p.table_name);
-  EXPECT_DATABASE_ERROR(table->SetActive(true), p.message);
+  EXPECT_DATABASE_ERROR(table->SetActive(true), InCurrentFolder(p.message));
   EXPECT_FALSE(table->Active());
   EXPECT_TRUE(table->Eof());
   EXPECT_EQ(controle_->AsInteger(), 0);
@@ -168,7 +184,12 @@ INSTANTIATE_TEST_SUITE_P(
                     {},
                     "Kestrova1.db",
                     "Não foi possível abrir a tabela \"Kestrova1.db\": o arquivo não existe na "
-                    "pasta atual."},
+                    "pasta \"{pasta}\"."},
+        OpenFailure{"MissingInAFolderThatIsNotThere",
+                    {},
+                    "Questionários/Kestrova1.db",
+                    "Não foi possível abrir a tabela \"Questionários/Kestrova1.db\": o arquivo não "
+                    "existe na pasta \"{pasta}" QUIZ_SEPARADOR "Questionários\"."},
         OpenFailure{"NoNumAlternativas", Without("NumAlternativas"), "Kestrova1.db",
                     "A tabela \"Kestrova1.db\" não tem a coluna \"NumAlternativas\"."},
         OpenFailure{"NoRespostaUser", Without("RespostaUser"), "Orlisk1.DB",
@@ -206,8 +227,8 @@ TEST_F(TableTest, FileNameMatchesExactlyAndColumnNamesWithoutRegardToCase) {
   table->SetActive(false);
 #else
   EXPECT_DATABASE_ERROR(table->SetActive(true),
-                        "Não foi possível abrir a tabela \"Orlisk1.DB\": o arquivo não existe "
-                        "na pasta atual.");
+                        InCurrentFolder("Não foi possível abrir a tabela \"Orlisk1.DB\": o arquivo "
+                                        "não existe na pasta \"{pasta}\"."));
 #endif
   std::vector<Field> fields = kQuestionFields;
   fields[0].Name = "CONTROLE";
@@ -535,8 +556,8 @@ TEST_F(TableTest, ActiveTwiceKeepsThePositionAndRowsStayInMemory) {
   EXPECT_DATABASE_ERROR(table->First(), "A tabela \"Kestrova1.db\" está fechada (First).");
   EXPECT_DATABASE_ERROR(table->Next(), "A tabela \"Kestrova1.db\" está fechada (Next).");
   EXPECT_DATABASE_ERROR(table->SetActive(true),
-                        "Não foi possível abrir a tabela \"Kestrova1.db\": o arquivo não existe "
-                        "na pasta atual.");
+                        InCurrentFolder("Não foi possível abrir a tabela \"Kestrova1.db\": o arquivo "
+                                        "não existe na pasta \"{pasta}\"."));
 }
 
 TEST_F(TableTest, UnboundColumnsAreNeverDecoded) {
@@ -690,8 +711,8 @@ TEST_F(TableStreaming, InactiveInTheLayoutStaysClosed) {
 TEST_F(TableStreaming, ActiveTableWithoutItsFileFailsInLoaded) {
   TTable* table = LoadTable("Orlisk1.DB", true);
   EXPECT_DATABASE_ERROR(table->Loaded(),
-                        "Não foi possível abrir a tabela \"Orlisk1.DB\": o arquivo não existe "
-                        "na pasta atual.");
+                        InCurrentFolder("Não foi possível abrir a tabela \"Orlisk1.DB\": o arquivo "
+                                        "não existe na pasta \"{pasta}\"."));
 }
 
 TEST_F(TableStreaming, UnknownPropertiesWrongKindsAndParentsAreReadErrors) {
