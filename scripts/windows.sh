@@ -15,6 +15,11 @@
 #                     kept between runs
 #                     (default ${XDG_CACHE_HOME:-$HOME/.cache}/questionario-windows)
 # WINDOWS_BUILD_DIR   the project's Windows build tree (default build/windows)
+# QUESTIONARIO_CERTIFICADO, QUESTIONARIO_CERTIFICADO_SENHA, QUESTIONARIO_CARIMBO
+#                     sign every deployed .exe and the installer with this
+#                     certificate (scripts/assinar.sh). Without one, the test
+#                     stage signs with a throw-away self-signed certificate,
+#                     to test signing; build leaves the programs unsigned.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
@@ -284,6 +289,31 @@ ajuste() {
   sed -n "s/^set($2 \"\(.*\)\")\$/\1/p" "$project_root/profiles/$1/Ajustes.cmake"
 }
 
+# Signing: the publisher's certificate from the environment or, for the
+# tests, a throw-away one made here (never kept in the source tree).
+if [ -z "${QUESTIONARIO_CERTIFICADO:-}" ] && [ "$stage" != build ]; then
+  certificates="$build_dir/certificado-teste"
+  rm -rf "$certificates"
+  mkdir -p "$certificates"
+  QUESTIONARIO_CERTIFICADO_SENHA=$(openssl rand -hex 16)
+  export QUESTIONARIO_CERTIFICADO_SENHA
+  openssl req -x509 -newkey rsa:2048 -nodes -keyout "$certificates/chave.pem" \
+    -out "$certificates/certificado.pem" -days 2 -subj "/CN=Questionario (teste)" \
+    -addext "extendedKeyUsage=codeSigning" 2>/dev/null
+  openssl pkcs12 -export -inkey "$certificates/chave.pem" -in "$certificates/certificado.pem" \
+    -out "$certificates/certificado.p12" -passout env:QUESTIONARIO_CERTIFICADO_SENHA
+  rm -f "$certificates/chave.pem"
+  export QUESTIONARIO_CERTIFICADO="$certificates/certificado.p12"
+  export QUESTIONARIO_CERTIFICADO_CA="$certificates/certificado.pem"
+  echo "Signing with a throw-away self-signed certificate, for the tests only"
+fi
+sign() {
+  [ -n "${QUESTIONARIO_CERTIFICADO:-}" ] || return 0
+  "$project_root/scripts/assinar.sh" "$@"
+}
+nsis_signing=()
+[ -n "${QUESTIONARIO_CERTIFICADO:-}" ] && nsis_signing=(-DASSINAR="$project_root/scripts/assinar.sh")
+
 echo "== Deployed folders, .zip files and the installer in ${deploy_dir#$project_root/}"
 chmod -R u+w "$deploy_dir" 2>/dev/null || true
 rm -rf "$deploy_dir"
@@ -292,6 +322,7 @@ for program in "${perfis[@]}"; do
   name=$(ajuste "$program" PERFIL_NOME)
   stage_programs "$deploy_dir/$name" "$program"
   stage_bank "$program" "$deploy_dir/$name"
+  sign "$deploy_dir/$name"/*.exe
   sed -e "/SPDX-License-Identifier/d" -e "s|@NOME@|$name|g" -e "s|@PROGRAMA@|$program|g" \
       -e "s|@PERGUNTAS@|$(ajuste "$program" PERFIL_TABELA_PERGUNTAS)|g" \
       -e "s|@ALTERNATIVAS@|$(ajuste "$program" PERFIL_TABELA_ALTERNATIVAS)|g" \
@@ -305,6 +336,7 @@ done
 staged="$deploy_dir/instalador"
 lists="$deploy_dir/instalador-listas"
 stage_programs "$staged" "${perfis[@]}"
+sign "$staged"/*.exe
 for program in "${perfis[@]}"; do
   stage_bank "$program" "$staged/Exemplos/$(ajuste "$program" PERFIL_NOME)"
 done
@@ -345,14 +377,14 @@ done >"$lists/perfis.nsh"
     >"$lists/somente_leitura.nsh"
 )
 installer="$deploy_dir/Questionario-$version-windows-x64-setup.exe"
-makensis -V2 -DVERSAO="$version" -DORIGEM="$staged" -DLISTAS="$lists" \
+makensis -V2 "${nsis_signing[@]}" -DVERSAO="$version" -DORIGEM="$staged" -DLISTAS="$lists" \
   -DLICENCA="$project_root/LICENSE" -DICONE="$build_dir/packaging/mainicon.ico" \
   -DSAIDA="$installer" "$project_root/packaging/windows/questionario.nsi"
 # The same installer with an older version number, outside the deployed
 # folder: the Wine run upgrades over it.
 older="$build_dir/instalador-anterior/Questionario-0.0.1-windows-x64-setup.exe"
 mkdir -p "${older%/*}"
-makensis -V2 -DVERSAO=0.0.1 -DORIGEM="$staged" -DLISTAS="$lists" \
+makensis -V2 "${nsis_signing[@]}" -DVERSAO=0.0.1 -DORIGEM="$staged" -DLISTAS="$lists" \
   -DLICENCA="$project_root/LICENSE" -DICONE="$build_dir/packaging/mainicon.ico" \
   -DSAIDA="$older" "$project_root/packaging/windows/questionario.nsi"
 echo "installer: $(du -k "$installer" | cut -f1) KiB;" \

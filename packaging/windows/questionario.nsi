@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: MIT
 # The Windows installer of the quiz programs and the bank tool quizbanco.
 #
-#   makensis -DVERSAO=1.0.0 -DORIGEM=<staged folder> -DLISTAS=<folder of the
+#   makensis [-DASSINAR=scripts/assinar.sh] -DVERSAO=1.0.0 -DORIGEM=<staged folder> -DLISTAS=<folder of the
 #            file lists> -DLICENCA=<LICENSE> -DICONE=<mainicon.ico>
 #            -DSAIDA=<setup.exe> questionario.nsi
 #
@@ -45,6 +45,13 @@ ManifestDPIAware true
 !define MENU "$SMPROGRAMS\${NOME}"
 !define EDITOR "Equipe do Questionário"
 !define SITIO "https://github.com/questionario/questionario"
+
+# With a certificate in the environment, the uninstaller and the installer
+# are signed as they are written (scripts/assinar.sh).
+!ifdef ASSINAR
+  !uninstfinalize '"${ASSINAR}" "%1"'
+  !finalize '"${ASSINAR}" "%1"'
+!endif
 
 Name "${NOME} ${VERSAO}"
 OutFile "${SAIDA}"

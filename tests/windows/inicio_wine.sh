@@ -33,11 +33,18 @@ measure() {  # measure FOLDER PROGRAM -> milliseconds
 median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR + 1) / 2)]}'; }
 
 declare -A times
-names=(bare kestrova orlisk)
+# The profiles are the folders of profiles/ with an Ajustes.cmake, as the
+# build finds them.
+perfis=()
+for f in "$root"/profiles/*/Ajustes.cmake; do
+  p=${f%/Ajustes.cmake}
+  perfis+=("${p##*/}")
+done
+names=(bare "${perfis[@]}")
 for ((i = 0; i < runs; i++)); do
   for name in "${names[@]}"; do
     case $name in
-      bare) times[$name]+="$(measure "$build/banks/kestrova" "$build/inicio_janela_nua.exe") " ;;
+      bare) times[$name]+="$(measure "$build/banks/${perfis[0]}" "$build/inicio_janela_nua.exe") " ;;
       *) times[$name]+="$(measure "$build/banks/$name" "$build/inicio_$name.exe") " ;;
     esac
   done
