@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Opening and validating Paradox tables, and decoding their values in place.
+// Opening and validating Paradox tables, reading their records, and decoding their values.
 #include "paradox/Reader.h"
 
 #include <algorithm>
