@@ -225,6 +225,16 @@ std::string TableErrorMessage(const std::string& TableName, const paradox::Error
   return message;
 }
 
+std::string FileErrorCause(const paradox::Error& Error) {
+  if (Error.fault() == Fault::FileMissing) return "o arquivo não existe";
+  const TSentence sentence = Describe(Error);
+  if (sentence.Opening != TOpening::CannotOpen || sentence.Cause.empty())
+    return "o arquivo não pode ser lido (" + Error.reason() + ")";
+  if (sentence.Detail && !Error.values().empty())
+    return sentence.Cause + " (" + Error.values().front() + ")";
+  return sentence.Cause;
+}
+
 std::string TableErrorMessage(const std::string& TableName, const std::exception& Error) {
   if (const auto* reader = dynamic_cast<const paradox::Error*>(&Error))
     return TableErrorMessage(TableName, *reader);

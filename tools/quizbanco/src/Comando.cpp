@@ -3,6 +3,7 @@
 #include "quizbanco/Comando.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -23,6 +24,7 @@
 #include "quizbanco/Janela.h"
 #include "quizbanco/Perfil.h"
 #include "quizbanco/Planilha.h"
+#include "vcl/DBTables.h"
 
 namespace quizbanco {
 namespace {
@@ -348,10 +350,36 @@ int Exportar(const Argumentos& A, std::ostream& Out, std::ostream& Err) {
   return kCorreto;
 }
 
+// Why the input file cannot be read, in the words of the tables' messages,
+// before it is opened: it is missing, a folder, a FIFO (whose opening would
+// wait for a writer), a link loop or not readable. A device is read up to the
+// size limit.
+std::optional<std::string> CausaDeNaoLer(const std::string& Arquivo) {
+  std::error_code erro;
+  const fs::file_status estado = fs::status(paradox::FilePath(Arquivo), erro);
+  paradox::Fault causa = paradox::Fault::Other;
+  if (erro == std::errc::too_many_symbolic_link_levels) {
+    causa = paradox::Fault::LinkLoop;
+  } else if (erro == std::errc::permission_denied) {
+    causa = paradox::Fault::NoPermission;
+  } else if (!fs::exists(estado)) {
+    causa = paradox::Fault::FileMissing;
+  } else if (fs::is_directory(estado) || fs::is_fifo(estado) || fs::is_socket(estado)) {
+    causa = paradox::Fault::NotRegularFile;
+  } else {
+    std::ifstream f(paradox::FilePath(Arquivo), std::ios::binary);
+    if (!f && errno == EACCES) causa = paradox::Fault::NoPermission;
+  }
+  if (causa == paradox::Fault::Other) return std::nullopt;
+  return vcl::FileErrorCause(paradox::IoError(Arquivo, causa, {}, "cannot be read"));
+}
+
 // The whole input file, or the sentence that says why it cannot be read.
 // Nothing near the limit is a bank: reading stops there, so that a device or
 // a huge file never fills the memory.
 std::optional<std::string> LerEntrada(const std::string& Arquivo, std::string& Conteudo) {
+  if (auto causa = CausaDeNaoLer(Arquivo))
+    return Arquivo + ": não foi possível ler o arquivo: " + *causa + ".";
   std::ifstream f(paradox::FilePath(Arquivo), std::ios::binary);
   if (!f) return Arquivo + ": não foi possível ler o arquivo.";
   Conteudo.clear();

@@ -7,7 +7,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iostream>
 #include <sstream>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 #include "Auxiliares.h"
 #include "paradox/Reader.h"
@@ -412,6 +419,59 @@ TEST(InputLimitTest, RefusesInputsNoBankReaches) {
   }
   EXPECT_FALSE(fs::exists(pasta / "banco"));
 }
+
+#ifndef _WIN32
+
+// An input that cannot be read is told with its cause, in the words of the
+// tables' messages; a FIFO is refused at once rather than waited on.
+TEST(InputLimitTest, UnreadableInputNamesItsCause) {
+  Pasta pasta;
+  struct Caso {
+    const char* nome;
+    std::function<bool(const std::string&)> preparar;  // false where it cannot be made
+    std::string causa;
+  };
+  const Caso casos[] = {
+      {"faltando", [](const std::string&) { return true; }, "o arquivo não existe"},
+      {"pasta", [](const std::string& e) { return fs::create_directory(e); },
+       "o nome é de uma pasta ou de um dispositivo, não de um arquivo"},
+      {"fifo", [](const std::string& e) { return ::mkfifo(e.c_str(), 0600) == 0; },
+       "o nome é de uma pasta ou de um dispositivo, não de um arquivo"},
+      {"laco",
+       [](const std::string& e) {
+         std::error_code erro;
+         fs::create_symlink(fs::path(e).filename(), e, erro);
+         return !erro;
+       },
+       "o arquivo existe, mas não pode ser lido: é um link simbólico que leva de volta a si "
+       "mesmo"},
+      {"sem_permissao",
+       [](const std::string& e) {
+         // The superuser reads whatever the permissions say.
+         if (::geteuid() == 0) return false;
+         GravarArquivo(e, "<quiz></quiz>");
+         return ::chmod(e.c_str(), 0) == 0;
+       },
+       "o arquivo existe, mas não há permissão para lê-lo"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    const std::string e = pasta / (std::string(c.nome) + ".xml");
+    if (!c.preparar(e)) {
+      std::cout << "skipped " << c.nome << ": it cannot be made here\n";
+      continue;
+    }
+    ::alarm(60);  // ends the test process if the opening waits after all
+    Resultado r =
+        Rodar({"importar", "--perfil", "orlisk", "--formato", "xml", e, pasta / "banco"});
+    ::alarm(0);
+    EXPECT_EQ(r.Status, 2);
+    EXPECT_EQ(r.Erros + r.Saida, e + ": não foi possível ler o arquivo: " + c.causa + ".\n");
+  }
+  EXPECT_FALSE(fs::exists(pasta / "banco"));
+}
+
+#endif
 
 }  // namespace
 }  // namespace quizbanco::teste

@@ -38,6 +38,10 @@ std::string TableErrorMessage(const std::string& TableName, const paradox::Error
 // as above; out of memory and anything else as a Portuguese sentence naming
 // the file.
 std::string TableErrorMessage(const std::string& TableName, const std::exception& Error);
+// Why a file of any kind could not be opened or read, in the words of the
+// messages above and without the file's name, e.g. "o arquivo existe, mas não
+// há permissão para lê-lo". For the reader's faults of opening and reading.
+std::string FileErrorCause(const paradox::Error& Error);
 
 // A column binding: reads one column of its table's current row. Declared in
 // the layout inside its table; FieldName names the column.
