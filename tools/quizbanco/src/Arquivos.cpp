@@ -210,7 +210,10 @@ void GravarTabelas(const Perfil& P, const Tabelas& T, const std::string& Pasta,
   }
   if (!Pasta.empty() && !fs::is_directory(paradox::FilePath(Pasta), ec)) {
     fs::create_directories(paradox::FilePath(Pasta), ec);
-    if (ec) throw ErroArquivo(Pasta + ": não foi possível criar a pasta (" + ec.message() + ")");
+    if (ec) {
+      throw ErroArquivo("Não foi possível criar a pasta " + Pasta + ": " +
+                        MotivoDaGravacao(paradox::WriteError(Pasta, ec, ec.message())));
+    }
   }
 
   const Ligacoes colunasPerguntas = LigacoesPerguntas(P);
@@ -269,8 +272,8 @@ std::string MotivoDaGravacao(const paradox::WriteError& E) {
       break;
   }
   const std::error_code& c = E.code();
-  if (c == std::errc::no_such_file_or_directory || c == std::errc::not_a_directory)
-    return "a pasta não existe";
+  if (c == std::errc::no_such_file_or_directory) return "a pasta não existe";
+  if (c == std::errc::not_a_directory) return "um arquivo ocupa o nome de uma das pastas do caminho";
   if (c == std::errc::is_a_directory || c == std::errc::file_exists)
     return "uma pasta ocupa o nome de um dos arquivos";
   if (c == std::errc::filename_too_long) return "o nome do arquivo é longo demais";

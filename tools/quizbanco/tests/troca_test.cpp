@@ -216,6 +216,17 @@ TEST(TrocaTest, DiscoCheioDizAPastaEACausaEDeixaOBancoComoEstava) {
   EXPECT_EQ(nomes, (std::vector<std::string>{"Orlisk1.DB", "Orlisk2.db", "enche", "saida.tsv"}));
 }
 
+TEST(TrocaTest, UmaPastaQueNaoPodeSerCriadaDizPorQue) {
+  Pasta pasta;
+  GravarArquivo(pasta / "novo.tsv", EscreverTsv(Orlisk(), Banco("novo")));
+  GravarArquivo(pasta / "arquivo", "");
+  const std::string destino = (pasta.Caminho() / "arquivo" / "banco").string();
+  Resultado r = Rodar({"importar", "--perfil", "orlisk", pasta / "novo.tsv", destino});
+  EXPECT_EQ(r.Status, 2);
+  EXPECT_EQ(r.Erros, "Não foi possível criar a pasta " + destino +
+                         ": um arquivo ocupa o nome de uma das pastas do caminho\n");
+}
+
 TEST(TrocaTest, ExportarMantemAsPermissoesESegueOLink) {
 #ifdef _WIN32
   GTEST_SKIP() << "permission bits and links are POSIX here";
