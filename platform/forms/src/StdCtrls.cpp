@@ -2,7 +2,9 @@
 // Group boxes, labels, option buttons and memos on their Qt widgets.
 #include "vcl/StdCtrls.h"
 
+#include <QGlyphRun>
 #include <QGroupBox>
+#include <QRawFont>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
@@ -52,6 +54,20 @@ QString Literal(const std::string& caption) {
   return QString::fromStdString(caption).replace('&', "&&");
 }
 
+// True when the text has Thai marks that stand above or below their letter
+// (Mai Han-akat, the vowels above and below, the tone marks and the signs
+// over them), which a line of the font's height may cut off.
+bool HasStackedMarks(const QString& text) {
+  for (const QChar c : text) {
+    const char16_t code = c.unicode();
+    if (code == 0x0E31 || (code >= 0x0E34 && code <= 0x0E3A) ||
+        (code >= 0x0E47 && code <= 0x0E4E)) {
+      return true;
+    }
+  }
+  return false;
+}
+
 // A caption laid out in lines no wider than a width: broken between words,
 // or inside a word longer than a line. Lines are the font's height apart.
 class TWrappedText {
@@ -75,6 +91,7 @@ class TWrappedText {
       underline.format.setFontUnderline(true);
       layout_.setFormats({underline});
     }
+    ink_ = HasStackedMarks(shown.Text);
     Layout(QFontMetrics(font).height(), width);
     // Lines that never wrap stand against the widest one's edge.
     if (direction == Qt::RightToLeft && width == QWIDGETSIZE_MAX) {
@@ -120,9 +137,39 @@ class TWrappedText {
       width_ = std::max(width_, static_cast<int>(std::ceil(line.naturalTextWidth())));
     }
     layout_.endLayout();
+    if (ink_) FitLinesToInk(line_height);
+  }
+
+  // Lines as tall as their ink where marks stand above or below the font's
+  // ascent and descent: each line's baseline moves down by what its ink
+  // rises above the ascent, and the next line starts below its ink.
+  void FitLinesToInk(int line_height) {
+    height_ = 0;
+    for (int i = 0; i < layout_.lineCount(); ++i) {
+      QTextLine line = layout_.lineAt(i);
+      const qreal baseline = line.y() + line.ascent();
+      qreal above = line.ascent();
+      qreal below = line.descent();
+      for (const QGlyphRun& run : line.glyphRuns()) {
+        const QRawFont face = run.rawFont();
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        for (qsizetype g = 0; g < glyphs.size() && g < positions.size(); ++g) {
+          const QRectF ink = face.boundingRect(glyphs[g]).translated(positions[g]);
+          if (ink.isEmpty()) continue;
+          above = std::max(above, baseline - ink.top());
+          below = std::max(below, ink.bottom() - baseline);
+        }
+      }
+      const int top = static_cast<int>(std::ceil(above - line.ascent()));
+      line.setPosition(QPointF(line.x(), height_ + top));
+      const int height = static_cast<int>(std::ceil(top + line.ascent() + below));
+      height_ += std::max(line_height, height);
+    }
   }
 
   QTextLayout layout_;
+  bool ink_ = false;
   int layout_width_ = 0;
   int height_ = 0;
   int width_ = 0;
@@ -136,8 +183,11 @@ int LeadingLeft(const QRect& area, int layout_width, Qt::LayoutDirection directi
   return area.left() + area.width() - layout_width;
 }
 
-// True when the caption holds a line break.
-bool HasBreaks(const TShownText& shown) { return shown.Text.contains('\n'); }
+// True when the caption is drawn line by line as TWrappedText lays it out:
+// it holds a line break, or marks that need lines as tall as their ink.
+bool HasBreaks(const TShownText& shown) {
+  return shown.Text.contains('\n') || HasStackedMarks(shown.Text);
+}
 
 // True when the caption does not stand on one line of the width: it holds a
 // line break or is wider.

@@ -4,6 +4,7 @@
 // the memo's scroll bar only when its lines do not fit, and what assistive
 // technology reaches (AccessibleName, controls covered by others).
 #include <QAccessible>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -254,6 +255,43 @@ class TTextsTest : public QObject {
     QCOMPARE(label->width(), 300);
     QVERIFY(label->height() >= 2 * metrics.height());
     QVERIFY(std::abs(label->geometry().center().y() - 130) <= 1);
+  }
+
+  void thaiMarksAboveAndBelowAreDrawnWhole_data() {
+    QTest::addColumn<bool>("option");  // the option button, else the label
+    QTest::addColumn<QString>("text");
+    for (bool option : {false, true}) {
+      const char* control = option ? "option" : "label";
+      QTest::addRow("%s tone over vowel", control) << option << QString("1 - นี้");
+      QTest::addRow("%s vowels below", control) << option << QString("2 - ปู่ ฤดู");
+      QTest::addRow("%s mixed with latin", control) << option << QString("3 - Linux ที่นี่ ญี่ปุ่น");
+    }
+  }
+
+  // Thai marks stacked above and below their letters stand inside the
+  // control: its ink is as tall as the same text drawn with room to spare.
+  void thaiMarksAboveAndBelowAreDrawnWhole() {
+    QFETCH(bool, option);
+    QFETCH(QString, text);
+    TFTeste& form = *form_;
+    vcl::TControl* control = option ? static_cast<vcl::TControl*>(form.RB1) : form.Label1;
+    control->SetCaption(text.toStdString());
+    const std::vector<int> drawn = InkRows(control->Widget()->grab().toImage());
+    QImage free(800, 120, QImage::Format_RGB32);
+    free.fill(Qt::white);
+    {
+      QPainter painter(&free);
+      painter.setFont(control->Widget()->font());
+      painter.setPen(Qt::black);
+      painter.drawText(30, 60, text);
+    }
+    const std::vector<int> whole = InkRows(free);
+    QVERIFY(!whole.empty());
+    QVERIFY(!drawn.empty());
+    const int drawn_height = drawn.back() - drawn.front() + 1;
+    const int whole_height = whole.back() - whole.front() + 1;
+    QVERIFY2(drawn_height >= whole_height,
+             qPrintable(QString("ink %1 px tall, %2 px unclipped").arg(drawn_height).arg(whole_height)));
   }
 
   void memoShowsItsScrollBarOnlyWhenTheLinesDoNotFit() {
