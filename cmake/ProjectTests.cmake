@@ -39,14 +39,19 @@ function(project_add_test name)
     gtest_discover_tests(${name} PROPERTIES ENVIRONMENT "${environment}"
                                             LABELS "${ARG_LABELS}"
                          DISCOVERY_TIMEOUT 30 NO_PRETTY_VALUES)
-    get_property(discovery TARGET ${name} PROPERTY CTEST_DISCOVERED_TEST_COUNTER)
-    add_custom_command(
-      TARGET ${name} POST_BUILD
-      COMMAND "${CMAKE_COMMAND}"
-              "-DTESTS_FILE=${CMAKE_CURRENT_BINARY_DIR}/${name}[${discovery}]_tests.cmake"
-              "-DPROGRAM=$<TARGET_FILE:${name}>"
-              -P "${PROJECT_SOURCE_DIR}/cmake/CheckTestNames.cmake"
-      VERBATIM)
+    # The discovered names are there right after the build, unless a tree
+    # chose to discover at test time.
+    if(NOT CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE
+       OR CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE STREQUAL "POST_BUILD")
+      get_property(discovery TARGET ${name} PROPERTY CTEST_DISCOVERED_TEST_COUNTER)
+      add_custom_command(
+        TARGET ${name} POST_BUILD
+        COMMAND "${CMAKE_COMMAND}"
+                "-DTESTS_FILE=${CMAKE_CURRENT_BINARY_DIR}/${name}[${discovery}]_tests.cmake"
+                "-DPROGRAM=$<TARGET_FILE:${name}>"
+                -P "${PROJECT_SOURCE_DIR}/cmake/CheckTestNames.cmake"
+        VERBATIM)
+    endif()
   endif()
 endfunction()
 
