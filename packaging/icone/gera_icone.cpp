@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
-// Turns the icon's text drawing into a Windows .ico (one 32 x 32 image, 4 bits
-// per pixel, 16-colour palette, transparency mask) and into the icons of the
-// freedesktop hicolor theme: an SVG and an RGBA PNG per size asked for.
+// Turns the icon's text drawing into a Windows .ico and into the icons of the
+// freedesktop hicolor theme: an SVG and an RGBA PNG per size asked for. The
+// .ico holds first the drawing itself (32 x 32, 4 bits per pixel, 16-colour
+// palette, transparency mask), for the oldest readers, then an RGBA PNG image
+// for each size Windows asks for, 16 to 256, so that it stays sharp at 144
+// and 192 DPI and in large views.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -14,11 +17,15 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
 
 constexpr int kLado = 32;
+// The sizes of the .ico's PNG images: the small and large icons at 100 % to
+// 300 % scaling, and the 256 x 256 image of Explorer's largest views.
+constexpr int kTamanhosIco[] = {16, 20, 24, 32, 40, 48, 64, 96, 128, 256};
 
 struct Desenho {
   std::vector<std::array<std::uint8_t, 3>> Paleta;  // RGB, in file order
@@ -219,7 +226,9 @@ std::string Svg(const Desenho& D) {
 
 // One 4-bit image: BITMAPINFOHEADER, palette, colour rows and mask rows,
 // both bottom-up; transparent pixels have colour 0 and mask bit 1.
-std::string Ico(const Desenho& D) {
+// Each PNG is stored whole, as Windows reads them since Vista; a width or
+// height of 256 is written as 0 in the directory.
+std::string Ico(const Desenho& D, const std::vector<std::pair<int, std::string>>& Pngs) {
   std::string bmp;
   U32(bmp, 40);
   U32(bmp, kLado);
@@ -254,10 +263,12 @@ std::string Ico(const Desenho& D) {
       bmp += static_cast<char>(bits);
     }
   }
+  const std::uint32_t imagens = static_cast<std::uint32_t>(1 + Pngs.size());
   std::string ico;
   U16(ico, 0);
   U16(ico, 1);  // icon
-  U16(ico, 1);  // one image
+  U16(ico, imagens);
+  std::uint32_t posicao = 6 + 16 * imagens;
   ico += static_cast<char>(kLado);
   ico += static_cast<char>(kLado);
   ico += static_cast<char>(16);  // colours
@@ -265,8 +276,22 @@ std::string Ico(const Desenho& D) {
   U16(ico, 1);
   U16(ico, 4);
   U32(ico, static_cast<std::uint32_t>(bmp.size()));
-  U32(ico, 22);
-  return ico + bmp;
+  U32(ico, posicao);
+  posicao += static_cast<std::uint32_t>(bmp.size());
+  std::string dados = bmp;
+  for (const auto& [lado, png] : Pngs) {
+    ico += static_cast<char>(lado >= 256 ? 0 : lado);
+    ico += static_cast<char>(lado >= 256 ? 0 : lado);
+    ico += '\0';  // no palette
+    ico += '\0';
+    U16(ico, 1);
+    U16(ico, 32);
+    U32(ico, static_cast<std::uint32_t>(png.size()));
+    U32(ico, posicao);
+    posicao += static_cast<std::uint32_t>(png.size());
+    dados += png;
+  }
+  return ico + dados;
 }
 
 void Gravar(const std::filesystem::path& Arquivo, const std::string& Bytes) {
@@ -283,18 +308,20 @@ void Gravar(const std::filesystem::path& Arquivo, const std::string& Bytes) {
 int main(int argc, char** argv) {
   if (argc < 5) {
     std::cerr << "Uso: gera_icone DESENHO.txt SAIDA.ico PASTA_HICOLOR NOME [TAMANHO...]\n"
-                 "Grava o ícone do Windows (32 x 32) em SAIDA.ico e, no tema hicolor em\n"
+                 "Grava o ícone do Windows (16 a 256) em SAIDA.ico e, no tema hicolor em\n"
                  "PASTA_HICOLOR, NOME.svg em scalable/apps e NOME.png em TxT/apps para cada\n"
                  "TAMANHO T.\n";
     return 2;
   }
   try {
     Desenho d = Ler(argv[1]);
-    Gravar(argv[2], Ico(d));
+    const Imagem original = DoDesenho(d);
+    std::vector<std::pair<int, std::string>> pngs;
+    for (int lado : kTamanhosIco) pngs.emplace_back(lado, Png(Redimensionar(original, lado)));
+    Gravar(argv[2], Ico(d, pngs));
     const std::filesystem::path hicolor = argv[3];
     const std::string nome = argv[4];
     Gravar(hicolor / "scalable" / "apps" / (nome + ".svg"), Svg(d));
-    const Imagem original = DoDesenho(d);
     for (int k = 5; k < argc; ++k) {
       const std::string t = argv[k];
       std::size_t fim = 0;

@@ -2,10 +2,13 @@
 // The icons gera_icone makes from the MAINICON drawing, read back by Qt as a
 // desktop reads them: every PNG size decodes and shows the drawing (larger
 // sizes pixel for pixel, smaller ones as the average of the area covered),
-// and the SVG and the Windows .ico show the same 32 x 32 picture as the PNG.
+// the SVG shows the same 32 x 32 picture as the PNG, and the Windows .ico
+// holds that picture and every size Windows asks for, 16 to 256.
 #include <QColor>
 #include <QFile>
 #include <QImage>
+#include <QImageReader>
+#include <QList>
 #include <QStringList>
 #include <QXmlStreamReader>
 #include <QtTest>
@@ -66,24 +69,8 @@ class IconeTest : public QObject {
     const QImage imagem = Png(Lado);
     QVERIFY2(!imagem.isNull(), "the PNG does not decode");
     QCOMPARE(imagem.size(), QSize(Lado, Lado));
-    for (int y = 0; y < Lado; ++y) {
-      for (int x = 0; x < Lado; ++x) {
-        const QRgb pixel = imagem.pixel(x, y);
-        const QRgb esperado = Lado >= 32 ? Original.pixel(x * 32 / Lado, y * 32 / Lado)
-                                         : Media(x, y, Lado);
-        const int tolerancia = Lado >= 32 ? 0 : 1;  // rounding
-        bool perto = qAbs(qAlpha(pixel) - qAlpha(esperado)) <= tolerancia;
-        if (qAlpha(esperado) > 0) {
-          perto = perto && qAbs(qRed(pixel) - qRed(esperado)) <= tolerancia &&
-                  qAbs(qGreen(pixel) - qGreen(esperado)) <= tolerancia &&
-                  qAbs(qBlue(pixel) - qBlue(esperado)) <= tolerancia;
-        }
-        QVERIFY2(perto, qPrintable(QStringLiteral("pixel (%1, %2) is %3, not %4")
-                                       .arg(x)
-                                       .arg(y)
-                                       .arg(Descrever(pixel), Descrever(esperado))));
-      }
-    }
+    const QString desvio = Desvio(imagem);
+    QVERIFY2(desvio.isEmpty(), qPrintable(desvio));
   }
 
   // The SVG's rectangles, painted one pixel at a time, make the 32 x 32 PNG.
@@ -118,7 +105,8 @@ class IconeTest : public QObject {
     QVERIFY2(diferenca.isEmpty(), qPrintable("SVG and PNG differ at " + diferenca));
   }
 
-  // Windows shows the .ico: one 32 x 32 image, the same picture.
+  // Windows shows the .ico: first the 32 x 32 drawing itself, the same
+  // picture as the PNG.
   void ico() {
     const QImage ico = Abrir(QStringLiteral(QUIZ_ICONE_ICO));
     QVERIFY2(!ico.isNull(), "the .ico does not decode (Qt's ico image plugin)");
@@ -127,7 +115,53 @@ class IconeTest : public QObject {
     QVERIFY2(diferenca.isEmpty(), qPrintable(".ico and PNG differ at " + diferenca));
   }
 
+  // Then one image for every size Windows asks for, up to 256 x 256, each the
+  // drawing at that size, so that nothing is scaled up blurred at 144 or 192
+  // DPI.
+  void icoTamanhos() {
+    QImageReader leitor(QStringLiteral(QUIZ_ICONE_ICO));
+    QList<int> lados;
+    for (int i = 0; i < leitor.imageCount(); ++i) {
+      QVERIFY(leitor.jumpToImage(i));
+      const QImage imagem = leitor.read().convertToFormat(QImage::Format_ARGB32);
+      QVERIFY2(!imagem.isNull(), qPrintable(QStringLiteral("image %1 does not decode").arg(i)));
+      QCOMPARE(imagem.width(), imagem.height());
+      lados.append(imagem.width());
+      const QString desvio = Desvio(imagem);
+      QVERIFY2(desvio.isEmpty(), qPrintable(QStringLiteral("image %1: ").arg(i) + desvio));
+    }
+    QCOMPARE(lados, (QList<int>{32, 16, 20, 24, 32, 40, 48, 64, 96, 128, 256}));
+  }
+
  private:
+  // Where an image of some size does not show the drawing at that size
+  // (larger sizes pixel for pixel, smaller ones the average of the area
+  // covered, within rounding), or an empty text.
+  QString Desvio(const QImage& Imagem) const {
+    const int Lado = Imagem.width();
+    for (int y = 0; y < Lado; ++y) {
+      for (int x = 0; x < Lado; ++x) {
+        const QRgb pixel = Imagem.pixel(x, y);
+        const QRgb esperado = Lado >= 32 ? Original.pixel(x * 32 / Lado, y * 32 / Lado)
+                                         : Media(x, y, Lado);
+        const int tolerancia = Lado >= 32 ? 0 : 1;  // rounding
+        bool perto = qAbs(qAlpha(pixel) - qAlpha(esperado)) <= tolerancia;
+        if (qAlpha(esperado) > 0) {
+          perto = perto && qAbs(qRed(pixel) - qRed(esperado)) <= tolerancia &&
+                  qAbs(qGreen(pixel) - qGreen(esperado)) <= tolerancia &&
+                  qAbs(qBlue(pixel) - qBlue(esperado)) <= tolerancia;
+        }
+        if (!perto)
+          return QStringLiteral("%1 x %1, pixel (%2, %3) is %4, not %5")
+              .arg(Lado)
+              .arg(x)
+              .arg(y)
+              .arg(Descrever(pixel), Descrever(esperado));
+      }
+    }
+    return {};
+  }
+
   // What a smaller size shows at (X, Y): the drawing scaled up by Lado and
   // then averaged over blocks of 32 x 32, colours weighted by opacity.
   QRgb Media(int X, int Y, int Lado) const {
