@@ -251,7 +251,7 @@ EscritaTexto Escrever(const Perfil& P, const Formato& F, const std::vector<Quest
       if (G.Escrever) gravam.push_back(G.Nome);
     }
     throw ErroUso(std::string("o formato ") + F.Nome + " só é lido; exporte com --formato " +
-                  texto::Juntar(gravam, ", "));
+                  texto::UmEntre(gravam));
   }
   return F.Escrever(P, Questoes);
 }

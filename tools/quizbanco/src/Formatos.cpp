@@ -10,6 +10,9 @@
 #include "quizbanco/Gift.h"
 #include "quizbanco/MoodleXml.h"
 #include "quizbanco/Planilha.h"
+#ifdef QUIZBANCO_PLANILHAS_ZIP
+#include "quizbanco/PlanilhaZip.h"
+#endif
 #include "unicode/Utf8.h"
 
 namespace quizbanco {
@@ -73,6 +76,26 @@ const std::vector<Formato>& Tabela() {
        &EscreverMoodleXml,
        true,
        false},
+#ifdef QUIZBANCO_PLANILHAS_ZIP
+      {"xlsx",
+       {".xlsx"},
+       "planilha do Excel",
+       "a planilha do Excel (.xlsx) com as colunas do tsv, lida sem gravar como texto.",
+       "Vale a primeira folha.",
+       &LerXlsx,
+       nullptr,
+       true,
+       false},
+      {"ods",
+       {".ods"},
+       "planilha do LibreOffice",
+       "a planilha do LibreOffice Calc (.ods) com as colunas do tsv.",
+       "Vale a primeira tabela.",
+       &LerOds,
+       nullptr,
+       true,
+       false},
+#endif
   };
   return kFormatos;
 }

@@ -133,7 +133,10 @@ class Separador {
 
 // How the separator is named in messages.
 const char* NomeDoSeparador(char Sep) {
-  return Sep == '\t' ? "tabulação" : Sep == ';' ? "ponto e vírgula" : "vírgula";
+  return Sep == '\t' ? "separadas por tabulação"
+         : Sep == ';' ? "separadas por ponto e vírgula"
+         : Sep == ','  ? "separadas por vírgula"
+                       : "uma em cada coluna";
 }
 
 // The separator of a text: the dialect's own when its first line holds it,
@@ -151,7 +154,7 @@ char SeparadorDoTexto(std::string_view Texto, char Proprio) {
 
 std::string ErroDoCabecalho(const std::vector<std::string>& Lidas,
                             const std::vector<std::string>& Colunas, char Sep) {
-  std::string certo = "o cabeçalho deve ser: " + Juntar(Colunas, " ") + " (separadas por " +
+  std::string certo = "o cabeçalho deve ser: " + Juntar(Colunas, " ") + " (" +
                       NomeDoSeparador(Sep) + ")";
   if (Lidas.size() > Colunas.size() && std::equal(Colunas.begin(), Colunas.end(), Lidas.begin())) {
     std::size_t extra = Colunas.size();
@@ -271,9 +274,87 @@ std::string EscreverPlanilha(const Perfil& P, const Dialeto& D,
   return out;
 }
 
+// The questions of a sheet's rows, the first row not empty its header.
+void LerRegistros(const Perfil& P, const std::string& Arquivo, std::vector<Registro>& registros,
+                  bool escapes, char sep, LeituraTexto& saida) {
+  std::vector<std::string> colunas = ColunasTsv(P);
+  auto erro = [&](int Linha, std::string Motivo) {
+    saida.Erro({Arquivo, Linha, "", std::move(Motivo)});
+  };
+  bool cabecalho = false;
+  // Rows of separators alone (a sheet's empty rows), in runs: the first
+  // line of the run and how many rows.
+  int semTextoDesde = 0, semTexto = 0;
+  auto anotarSemTexto = [&] {
+    if (semTexto == 0) return;
+    saida.Anotar({semTextoDesde,
+                  semTexto == 1 ? std::string("a linha só tem separadores, sem texto; ficou de fora")
+                                : "esta e as " + std::to_string(semTexto - 1) +
+                                      " linhas seguintes só têm separadores, sem texto; "
+                                      "ficaram de fora",
+                  "", ""});
+    semTexto = 0;
+  };
+  for (Registro& r : registros) {
+    if (escapes) {
+      for (std::size_t k : r.SemAspas) r.Celulas[k] = Desescapar(r.Celulas[k]);
+    }
+    if (r.Celulas.size() == 1 && r.Celulas[0].empty()) continue;
+    if (std::all_of(r.Celulas.begin(), r.Celulas.end(),
+                    [](const std::string& C) { return C.empty(); })) {
+      if (semTexto++ == 0) semTextoDesde = r.Linha;
+      continue;
+    }
+    anotarSemTexto();
+    if (!r.Utf8) {
+      erro(r.Linha, "o texto não é UTF-8 válido");
+      if (!cabecalho) return;
+      continue;
+    }
+    if (!cabecalho) {
+      if (r.Celulas != colunas) {
+        erro(r.Linha, ErroDoCabecalho(r.Celulas, colunas, sep));
+        return;
+      }
+      cabecalho = true;
+      continue;
+    }
+    const std::vector<std::string>& c = r.Celulas;
+    if (c.size() != colunas.size()) {
+      erro(r.Linha,
+           Plural(c.size(), "coluna", "colunas") + "; devem ser " + std::to_string(colunas.size()));
+      continue;
+    }
+    Questao q;
+    q.Linha = r.Linha;
+    auto controle = Inteiro(c[0]);
+    if (!controle) {
+      erro(r.Linha, "coluna Controle: deve ser um número inteiro de -32767 a 32767");
+      continue;
+    }
+    q.Controle = *controle;
+    q.Pergunta = c[1];
+    for (std::size_t k = 0; k < 4; ++k) q.Alternativas[k] = c[2 + k];
+    q.RespostaCorreta = c[6];
+    q.Sugestao = c[7];
+    if (c[8].empty()) {
+      q.NumAlternativas = std::nullopt;
+    } else if (auto n = Inteiro(c[8])) {
+      q.NumAlternativas = *n;
+    } else {
+      erro(r.Linha,
+           "coluna NumAlternativas: deve ser um número inteiro de -32767 a 32767 ou vazia");
+      continue;
+    }
+    if (P.SegundaSugestao) q.Sugestao1 = c[9];
+    saida.Aceitar(std::move(q));
+  }
+  anotarSemTexto();
+  if (!cabecalho && saida.Erros.empty()) erro(1, "arquivo vazio: falta o cabeçalho");
+}
+
 LeituraTexto LerPlanilha(const Perfil& P, const Dialeto& D, const std::string& Arquivo,
                          const std::string& Texto) {
-  std::vector<std::string> colunas = ColunasTsv(P);
   LeituraTexto saida;
   auto erro = [&](int Linha, std::string Motivo) {
     saida.Erro({Arquivo, Linha, "", std::move(Motivo)});
@@ -314,76 +395,25 @@ LeituraTexto LerPlanilha(const Perfil& P, const Dialeto& D, const std::string& A
     for (const std::string& c : lido.Celulas) escapes = escapes && !BarraSolta(c);
     registros.push_back(std::move(lido));
   }
-  bool cabecalho = false;
-  // Rows of separators alone (a sheet's empty rows), in runs: the first
-  // line of the run and how many rows.
-  int semTextoDesde = 0, semTexto = 0;
-  auto anotarSemTexto = [&] {
-    if (semTexto == 0) return;
-    saida.Anotar({semTextoDesde,
-                  semTexto == 1 ? std::string("a linha só tem separadores, sem texto; ficou de fora")
-                                : "esta e as " + std::to_string(semTexto - 1) +
-                                      " linhas seguintes só têm separadores, sem texto; "
-                                      "ficaram de fora",
-                  "", ""});
-    semTexto = 0;
-  };
-  for (Registro& r : registros) {
-    if (escapes) {
-      for (std::size_t k : r.SemAspas) r.Celulas[k] = Desescapar(r.Celulas[k]);
-    }
-    if (r.Celulas.size() == 1 && r.Celulas[0].empty()) continue;
-    if (std::all_of(r.Celulas.begin(), r.Celulas.end(),
-                    [](const std::string& C) { return C.empty(); })) {
-      if (semTexto++ == 0) semTextoDesde = r.Linha;
-      continue;
-    }
-    anotarSemTexto();
-    if (!r.Utf8) {
-      erro(r.Linha, "o texto não é UTF-8 válido");
-      if (!cabecalho) return saida;
-      continue;
-    }
-    if (!cabecalho) {
-      if (r.Celulas != colunas) {
-        erro(r.Linha, ErroDoCabecalho(r.Celulas, colunas, sep));
-        return saida;
-      }
-      cabecalho = true;
-      continue;
-    }
-    const std::vector<std::string>& c = r.Celulas;
-    if (c.size() != colunas.size()) {
-      erro(r.Linha,
-           Plural(c.size(), "coluna", "colunas") + "; devem ser " + std::to_string(colunas.size()));
-      continue;
-    }
-    Questao q;
-    q.Linha = r.Linha;
-    auto controle = Inteiro(c[0]);
-    if (!controle) {
-      erro(r.Linha, "coluna Controle: deve ser um número inteiro de -32767 a 32767");
-      continue;
-    }
-    q.Controle = *controle;
-    q.Pergunta = c[1];
-    for (std::size_t k = 0; k < 4; ++k) q.Alternativas[k] = c[2 + k];
-    q.RespostaCorreta = c[6];
-    q.Sugestao = c[7];
-    if (c[8].empty()) {
-      q.NumAlternativas = std::nullopt;
-    } else if (auto n = Inteiro(c[8])) {
-      q.NumAlternativas = *n;
-    } else {
-      erro(r.Linha,
-           "coluna NumAlternativas: deve ser um número inteiro de -32767 a 32767 ou vazia");
-      continue;
-    }
-    if (P.SegundaSugestao) q.Sugestao1 = c[9];
-    saida.Aceitar(std::move(q));
+  LerRegistros(P, Arquivo, registros, escapes, sep, saida);
+  return saida;
+}
+
+LeituraTexto LerLinhasDaPlanilha(const Perfil& P, const std::string& Arquivo,
+                                 std::vector<LinhaDaPlanilha> Linhas) {
+  const std::size_t n = ColunasTsv(P).size();
+  std::vector<Registro> registros;
+  registros.reserve(Linhas.size());
+  for (LinhaDaPlanilha& L : Linhas) {
+    std::vector<std::string>& c = L.Celulas;
+    // A sheet keeps no empty cell at the end of a row: the row has the
+    // columns of the header, and more only where a cell beyond has text.
+    while (c.size() > n && c.back().empty()) c.pop_back();
+    if (c.size() < n) c.resize(n);
+    registros.push_back({L.Linha, std::move(c), {}, true});
   }
-  anotarSemTexto();
-  if (!cabecalho && saida.Erros.empty()) erro(1, "arquivo vazio: falta o cabeçalho");
+  LeituraTexto saida;
+  LerRegistros(P, Arquivo, registros, false, '\0', saida);
   return saida;
 }
 

@@ -525,7 +525,7 @@ TEST(ExportTest, RefusesABankThatCheckRejects) {
 struct CasoUso {
   const char* Nome;
   std::vector<std::string> Args;
-  const char* Erro;
+  std::string Erro;
 };
 
 class UsageTest : public ::testing::TestWithParam<CasoUso> {};
@@ -536,6 +536,13 @@ TEST_P(UsageTest, WrongCommandLinesExitWithTwo) {
   EXPECT_EQ(r.Erros, std::string("quizbanco: ") + GetParam().Erro +
                          "\nUse quizbanco --help para ver o uso.\n");
 }
+
+// The spreadsheets' own files, where the build reads them.
+#ifdef QUIZBANCO_PLANILHAS_ZIP
+const std::string kFormatosConhecidos = "tsv, csv, gift, aiken, xml, xlsx ou ods";
+#else
+const std::string kFormatosConhecidos = "tsv, csv, gift, aiken ou xml";
+#endif
 
 INSTANTIATE_TEST_SUITE_P(
     Uso, UsageTest,
@@ -558,7 +565,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "versão \"5\" não suportada; use 4 ou 7"},
         CasoUso{"UnknownFormat",
                 {"exportar", "--perfil", "orlisk", "--formato", "docx", "a", "b"},
-                "formato desconhecido \"docx\"; use tsv, csv, gift, aiken ou xml"},
+                "formato desconhecido \"docx\"; use " + kFormatosConhecidos},
         CasoUso{"UnknownEncoding",
                 {"importar", "--perfil", "orlisk", "--codificacao", "latin9", "a", "b"},
                 "codificação desconhecida \"latin9\"; use utf-8, utf-16 ou windows-1252"},

@@ -80,6 +80,19 @@ std::string EscreverPlanilha(const Perfil& P, const Dialeto& D,
 LeituraTexto LerPlanilha(const Perfil& P, const Dialeto& D, const std::string& Arquivo,
                          const std::string& Texto);
 
+// One row of a sheet stored as cells (a spreadsheet's own file): its number
+// and its cells from the first column, text as the sheet shows it.
+struct LinhaDaPlanilha {
+  int Linha = 0;
+  std::vector<std::string> Celulas;
+};
+
+// The questions of a sheet's rows, read as LerPlanilha reads a text's: the
+// first row that is not empty is the header; a row shorter than the header
+// has empty cells at the end. Throws nothing.
+LeituraTexto LerLinhasDaPlanilha(const Perfil& P, const std::string& Arquivo,
+                                 std::vector<LinhaDaPlanilha> Linhas);
+
 // The TSV and CSV dialects, as the format table names their readers and
 // writers. Throw nothing.
 inline std::string EscreverTsv(const Perfil& P, const std::vector<Questao>& Questoes) {
