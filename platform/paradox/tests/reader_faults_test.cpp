@@ -472,9 +472,11 @@ TEST_F(FilesTest, TableRewrittenInPlaceWhileOpenedIsReadOrRefusedNeverCrashes) {
   for (int I = 0; I < kOpens; ++I) {
     try {
       const Table T = Table::Open(Path);
-      std::size_t Sum = 0;
-      for (std::size_t R = 0; R < T.RowCount(); ++R) Sum += T.GetText(R, 1).size();
-      EXPECT_LE(Sum, T.RowCount() * 30);
+      // The header and the chain are checked against each other, so a table
+      // read whole is one of the two, whatever moment it was read at.
+      EXPECT_TRUE(T.RowCount() == Long.size() || T.RowCount() == Short.size()) << T.RowCount();
+      // Every record is touched, as a mapping would have been.
+      for (std::size_t R = 0; R < T.RowCount(); ++R) T.GetText(R, 1);
       ++Read;
     } catch (const paradox::Error&) {
       ++Refused;
