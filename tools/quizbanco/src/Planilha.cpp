@@ -133,10 +133,10 @@ class Separador {
 
 // How the separator is named in messages.
 const char* NomeDoSeparador(char Sep) {
-  return Sep == '\t' ? "separadas por tabulação"
+  return Sep == '\t'  ? "separadas por tabulação"
          : Sep == ';' ? "separadas por ponto e vírgula"
-         : Sep == ','  ? "separadas por vírgula"
-                       : "uma em cada coluna";
+         : Sep == ',' ? "separadas por vírgula"
+                      : "uma em cada coluna";
 }
 
 // The separator of a text: the dialect's own when its first line holds it,
@@ -154,8 +154,8 @@ char SeparadorDoTexto(std::string_view Texto, char Proprio) {
 
 std::string ErroDoCabecalho(const std::vector<std::string>& Lidas,
                             const std::vector<std::string>& Colunas, char Sep) {
-  std::string certo = "o cabeçalho deve ser: " + Juntar(Colunas, " ") + " (" +
-                      NomeDoSeparador(Sep) + ")";
+  std::string certo =
+      "o cabeçalho deve ser: " + Juntar(Colunas, " ") + " (" + NomeDoSeparador(Sep) + ")";
   if (Lidas.size() > Colunas.size() && std::equal(Colunas.begin(), Colunas.end(), Lidas.begin())) {
     std::size_t extra = Colunas.size();
     std::string qual = Lidas[extra].empty() ? "sem nome" : "\"" + Lidas[extra] + "\"";
@@ -288,10 +288,11 @@ void LerRegistros(const Perfil& P, const std::string& Arquivo, std::vector<Regis
   auto anotarSemTexto = [&] {
     if (semTexto == 0) return;
     saida.Anotar({semTextoDesde,
-                  semTexto == 1 ? std::string("a linha só tem separadores, sem texto; ficou de fora")
-                                : "esta e as " + std::to_string(semTexto - 1) +
-                                      " linhas seguintes só têm separadores, sem texto; "
-                                      "ficaram de fora",
+                  semTexto == 1
+                      ? std::string("a linha só tem separadores, sem texto; ficou de fora")
+                      : "esta e as " + std::to_string(semTexto - 1) +
+                            " linhas seguintes só têm separadores, sem texto; "
+                            "ficaram de fora",
                   "", ""});
     semTexto = 0;
   };
@@ -325,6 +326,16 @@ void LerRegistros(const Perfil& P, const std::string& Arquivo, std::vector<Regis
            Plural(c.size(), "coluna", "colunas") + "; devem ser " + std::to_string(colunas.size()));
       continue;
     }
+    // A NUL byte (a binary file, or a sheet saved badly) has no place in a
+    // table's text: said here, at the input's line and column.
+    bool nulo = false;
+    for (std::size_t k = 0; k < c.size(); ++k) {
+      if (c[k].find('\0') == std::string::npos) continue;
+      saida.Erro({Arquivo, r.Linha, colunas[k],
+                  "o texto tem um caractere nulo (o byte 0), que as tabelas não guardam"});
+      nulo = true;
+    }
+    if (nulo) continue;
     Questao q;
     q.Linha = r.Linha;
     auto controle = Inteiro(c[0]);

@@ -232,6 +232,12 @@ INSTANTIATE_TEST_SUITE_P(
                  "o.tsv, linha 6: coluna NumAlternativas: deve ser um número inteiro de -32767 "
                  "a 32767 ou vazia\n"
                  "o.tsv, linha 7: o texto não é UTF-8 válido\n"},
+        CasoErro{"NulByte",
+                 kCabecalhoO + kBoaO + std::string("2\tP\0Q\ta\tb\tc\td\tA\tS\0\t0\n", 21),
+                 "o.tsv, linha 3, coluna Pergunta: o texto tem um caractere nulo (o byte 0), que "
+                 "as tabelas não guardam\n"
+                 "o.tsv, linha 3, coluna Sugestao: o texto tem um caractere nulo (o byte 0), que "
+                 "as tabelas não guardam\n"},
         CasoErro{"OneCell", kCabecalhoO + kBoaO + "solo\n",
                  "o.tsv, linha 3: 1 coluna; devem ser 9\n"},
         CasoErro{"CsvHeaderNamesItsSeparator",
