@@ -279,6 +279,13 @@ int Conferir(const Argumentos& A, std::ostream& Out, std::ostream& Err) {
   if (n != 1 && n != 2) throw ErroUso("conferir recebe uma PASTA ou os dois ARQUIVOS do banco");
   std::error_code ec;
   const fs::path unico = paradox::FilePath(A.Posicionais[0]);
+  std::string extensao = paradox::Utf8Of(unico.extension());
+  std::transform(extensao.begin(), extensao.end(), extensao.begin(),
+                 [](unsigned char c) { return std::tolower(c); });
+  if (n == 1 && extensao == ".db") {
+    throw ErroUso(
+        "conferir recebe a PASTA do banco ou as suas duas tabelas juntas, não uma tabela só");
+  }
   if (n == 1 && fs::exists(unico, ec) && !fs::is_directory(unico, ec))
     return ConferirEntrada(A, Out);
   Recuperar(CaminhosDasTabelas(A, n), Err);

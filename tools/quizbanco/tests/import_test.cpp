@@ -557,6 +557,17 @@ INSTANTIATE_TEST_SUITE_P(
         CasoUso{"NoBank",
                 {"conferir", "--perfil", "orlisk"},
                 "conferir recebe uma PASTA ou os dois ARQUIVOS do banco"},
+        CasoUso{"OneTableAlone",
+                {"conferir", "--perfil", "orlisk", "Orlisk1.DB"},
+                "conferir recebe a PASTA do banco ou as suas duas tabelas juntas, não uma "
+                "tabela só"},
+        CasoUso{"BadChoiceList",
+                {"importar", "--perfil", "orlisk", "--escolher", "1-", "a", "b"},
+                "--escolher \"1-\": dê números e intervalos separados por vírgulas, como "
+                "1-30,45,50-58"},
+        CasoUso{"CompleteOutsideImport",
+                {"conferir", "--perfil", "orlisk", "--completar", "x"},
+                "opção desconhecida --completar"},
         CasoUso{"ReplaceOutsideImport",
                 {"conferir", "--perfil", "orlisk", "--substituir", "x"},
                 "opção desconhecida --substituir"},
