@@ -313,22 +313,27 @@ per_user_install() {
 
 check "the installer installs silently (/S) into a fresh prefix" silent_install
 # Every .exe delivered (the deployed folders, the installers, the installed
-# programs and uninstaller) has version information and, when the Windows
+# programs and uninstaller) has version information, a manifest and, when the Windows
 # script signed them, a signature that verifies with its certificate.
 signed_and_versioned() {
   local f bad=0
   while IFS= read -r -d '' f; do
     LC_ALL=C grep -qaP 'F\x00i\x00l\x00e\x00V\x00e\x00r\x00s\x00i\x00o\x00n\x00' "$f" \
       || { echo "no version information: $f"; bad=1; }
+    LC_ALL=C grep -qa 'requestedExecutionLevel' "$f" || { echo "no manifest: $f"; bad=1; }
     if [ -n "${QUESTIONARIO_CERTIFICADO_CA:-}" ]; then
       osslsigncode verify -CAfile "$QUESTIONARIO_CERTIFICADO_CA" -in "$f" >/dev/null 2>&1 \
         || { echo "not signed: $f"; bad=1; }
     fi
   done < <(find "$deploy" "$build/instalador-anterior" "$target" -name '*.exe' -print0)
+  # The installer's own manifest declares it DPI-aware.
+  LC_ALL=C grep -qaE 'dpiAware[^>]*>true</dpiAware>' "$installer" \
+    || { echo "the installer is not DPI-aware"; bad=1; }
   [ -n "${QUESTIONARIO_CERTIFICADO_CA:-}" ] || echo "no certificate given: signatures not checked"
   return $bad
 }
-check "every .exe has version information and verifies as signed" signed_and_versioned
+check "every .exe has version information and a manifest, and verifies as signed" \
+  signed_and_versioned
 check "the Kestrova shortcut starts it in its bank folder" shortcut_run Kestrova
 check "the Orlisk shortcut starts it in its bank folder" shortcut_run Orlisk
 check "the installed quizbanco.exe check passes on the installed banks" installed_check
