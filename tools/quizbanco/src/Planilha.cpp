@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
 #include <string_view>
 
 #include "TextoComum.h"
@@ -275,8 +276,9 @@ std::string EscreverPlanilha(const Perfil& P, const Dialeto& D,
 }
 
 // The questions of a sheet's rows, the first row not empty its header.
-void LerRegistros(const Perfil& P, const std::string& Arquivo, std::vector<Registro>& registros,
-                  bool escapes, char sep, LeituraTexto& saida) {
+void LerRegistros(const Perfil& P, const std::string& Arquivo,
+                  const std::function<bool(Registro&)>& Proximo, bool escapes, char sep,
+                  LeituraTexto& saida) {
   std::vector<std::string> colunas = ColunasTsv(P);
   auto erro = [&](int Linha, std::string Motivo) {
     saida.Erro({Arquivo, Linha, "", std::move(Motivo)});
@@ -296,7 +298,7 @@ void LerRegistros(const Perfil& P, const std::string& Arquivo, std::vector<Regis
                   "", ""});
     semTexto = 0;
   };
-  for (Registro& r : registros) {
+  for (Registro r; Proximo(r);) {
     if (escapes) {
       for (std::size_t k : r.SemAspas) r.Celulas[k] = Desescapar(r.Celulas[k]);
     }
@@ -392,21 +394,26 @@ LeituraTexto LerPlanilha(const Perfil& P, const Dialeto& D, const std::string& A
     corpo = convertido;
   }
   const char sep = SeparadorDoTexto(corpo, D.Separador);
-  Separador s(corpo, sep);
-  std::vector<Registro> registros;
+  // Read twice, keeping one row at a time: first to tell whether the
+  // escapes of earlier files apply, then for the questions.
+  bool escapes = D.Escapes && sep == '\t';
   Registro lido;
   std::string aspas;
-  bool escapes = D.Escapes && sep == '\t';
-  while (s.Proximo(lido, aspas)) {
-    if (!aspas.empty()) {
-      erro(lido.Linha, aspas);
-      break;
-    }
+  for (Separador s(corpo, sep); escapes && s.Proximo(lido, aspas) && aspas.empty();) {
     if (lido.SemAspas.size() != lido.Celulas.size()) escapes = false;
     for (const std::string& c : lido.Celulas) escapes = escapes && !BarraSolta(c);
-    registros.push_back(std::move(lido));
   }
-  LerRegistros(P, Arquivo, registros, escapes, sep, saida);
+  aspas.clear();
+  Separador s(corpo, sep);
+  auto proximo = [&](Registro& R) {
+    if (!s.Proximo(R, aspas)) return false;
+    if (!aspas.empty()) {
+      erro(R.Linha, aspas);
+      return false;
+    }
+    return true;
+  };
+  LerRegistros(P, Arquivo, proximo, escapes, sep, saida);
   return saida;
 }
 
@@ -424,7 +431,13 @@ LeituraTexto LerLinhasDaPlanilha(const Perfil& P, const std::string& Arquivo,
     registros.push_back({L.Linha, std::move(c), {}, true});
   }
   LeituraTexto saida;
-  LerRegistros(P, Arquivo, registros, false, '\0', saida);
+  std::size_t i = 0;
+  auto proximo = [&](Registro& R) {
+    if (i >= registros.size()) return false;
+    R = std::move(registros[i++]);
+    return true;
+  };
+  LerRegistros(P, Arquivo, proximo, false, '\0', saida);
   return saida;
 }
 
