@@ -1,0 +1,102 @@
+// SPDX-License-Identifier: MIT
+// The editor's main window: the whole bank as a list beside the question
+// being edited, with undo, search and saving without loss.
+#pragma once
+
+#include <QMainWindow>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "editor/BancoEditado.h"
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMessageBox;
+class QPlainTextEdit;
+class QTableView;
+class QUndoStack;
+
+namespace editor {
+
+class ModeloBanco;
+class FiltroBanco;
+
+// The fields of a question the window edits.
+enum class Campo { Pergunta, A, B, C, D, Resposta, Sugestao, Sugestao1, NumAlternativas };
+
+class Janela : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  explicit Janela(QWidget* Pai = nullptr);
+  ~Janela() override;
+
+  // Opens the bank in Pasta; a folder without the tables of exactly one
+  // program asks which program the bank is for. Shows the reader's message
+  // and keeps the bank being edited when the tables cannot be read.
+  bool AbrirPasta(const QString& Pasta);
+  // A new empty bank of the program the teacher picks.
+  bool NovoBanco();
+  bool Salvar();
+  bool SalvarComo();
+
+  // Where "Salvar como" and "Abrir" ask for a folder; tests answer here.
+  std::function<QString(const QString& Titulo)> EscolherPasta;
+
+  const BancoEditado* Banco() const { return banco_.get(); }
+  int Atual() const { return atual_; }
+  void Mostrar(int Numero);
+  QUndoStack* Pilha() const { return pilha_; }
+
+  // Sets a field of question Numero (called by the undo commands).
+  void Aplicar(int Numero, Campo C, const QString& Valor);
+  QString Valor(int Numero, Campo C) const;
+
+ protected:
+  void closeEvent(QCloseEvent* E) override;
+
+ private:
+  void CriarAcoes();
+  void CriarPainel();
+  void Trocar(std::unique_ptr<BancoEditado> Novo);
+  void Editado(Campo C, const QString& Texto);
+  void AtualizarEditor();
+  void AtualizarNotas();
+  void AtualizarTitulo();
+  bool PodeDescartar();
+  bool Gravar(const QString& Pasta, bool Criar);
+  const quizbanco::Perfil* PerguntarPrograma(const QString& Texto);
+  void Exibir(QMessageBox& Caixa);
+
+  std::unique_ptr<BancoEditado> banco_;
+  std::vector<Conferencia> conferencia_;
+  int atual_ = 0;
+  bool preenchendo_ = false;
+
+  QUndoStack* pilha_;
+  ModeloBanco* modelo_;
+  FiltroBanco* filtro_;
+  QTableView* lista_;
+  QLineEdit* procura_;
+  QComboBox* estados_;
+  QLabel* aviso_;
+  QLabel* titulo_;
+  QPlainTextEdit* pergunta_;
+  QPlainTextEdit* alternativas_[4];
+  QComboBox* resposta_;
+  QLineEdit* sugestao_;
+  QCheckBox* segunda_;
+  QLineEdit* sugestao1_;
+  QLabel* notas_[9];
+  QAction* salvar_;
+  QAction* salvarComo_;
+  QWidget* painel_;
+};
+
+}  // namespace editor

@@ -1,0 +1,555 @@
+// SPDX-License-Identifier: MIT
+// The editor's window on the offscreen platform: banks of both programs
+// opened, made, checked, searched, edited, undone and saved, and the saves
+// that fail made real.
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QTableView>
+#include <QTimer>
+#include <QUndoStack>
+#include <QtTest>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "editor/Janela.h"
+#include "quizbanco/Arquivos.h"
+#include "testsupport/ScratchFolder.h"
+#include "testsupport/SmallDisk.h"
+
+namespace fs = std::filesystem;
+using editor::Janela;
+
+namespace {
+
+const quizbanco::Perfil& Perfil(const char* Chave) { return *quizbanco::AchaPerfil(Chave); }
+
+// A sound bank: every number, four alternatives, letters in turn.
+std::vector<quizbanco::Questao> BancoCheio(const quizbanco::Perfil& P) {
+  std::vector<quizbanco::Questao> v;
+  for (int n = 1; n <= P.MaiorQuestao; ++n) {
+    quizbanco::Questao q;
+    q.Controle = n;
+    q.Pergunta = "Pergunta " + std::to_string(n);
+    for (int k = 0; k < 4; ++k)
+      q.Alternativas[static_cast<std::size_t>(k)] =
+          "Alternativa " + std::to_string(n) + "." + std::string(1, static_cast<char>('A' + k));
+    q.RespostaCorreta = std::string(1, static_cast<char>('A' + n % 4));
+    q.Sugestao = "Capítulo " + std::to_string(n);
+    v.push_back(std::move(q));
+  }
+  return v;
+}
+
+void Gravar(const quizbanco::Perfil& P, const std::vector<quizbanco::Questao>& Q,
+            const fs::path& Pasta) {
+  quizbanco::OpcoesGravacao o;
+  o.Substituir = true;
+  quizbanco::GravarTabelas(P, quizbanco::ParaTabelas(P, Q), Pasta.string(), o);
+}
+
+std::string Bytes(const fs::path& Arquivo) {
+  std::ifstream f(Arquivo, std::ios::binary);
+  return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+}
+
+// Answers the message boxes the window opens, by clicking the button of the
+// text given (mnemonics left out), and records what each box said. A box
+// with no answer waiting is recorded and rejected.
+class Caixas : public QObject {
+ public:
+  Caixas() {
+    timer_.setInterval(0);
+    connect(&timer_, &QTimer::timeout, this, &Caixas::Olhar);
+    timer_.start();
+  }
+  void Responder(const QString& Botao) { respostas_ << Botao; }
+  QStringList Textos;
+  QList<QStringList> Botoes;
+  int SemResposta = 0;
+
+ private:
+  void Olhar() {
+    auto* m = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!m || !m->isVisible() || m->property("respondida").toBool()) return;
+    m->setProperty("respondida", true);
+    Textos << m->text();
+    QStringList nomes;
+    for (QAbstractButton* b : m->buttons()) nomes << b->text().remove(QLatin1Char('&'));
+    Botoes << nomes;
+    if (respostas_.isEmpty()) {
+      ++SemResposta;
+      m->reject();
+      return;
+    }
+    const QString quer = respostas_.takeFirst();
+    for (QAbstractButton* b : m->buttons()) {
+      if (b->text().remove(QLatin1Char('&')) == quer) {
+        QTest::mouseClick(b, Qt::LeftButton);
+        return;
+      }
+    }
+    ++SemResposta;
+    m->reject();
+  }
+  QTimer timer_;
+  QStringList respostas_;
+};
+
+template <typename T>
+T* Controle(QWidget& J, const QString& Nome) {
+  for (T* w : J.findChildren<T*>()) {
+    if (w->accessibleName() == Nome) return w;
+  }
+  return nullptr;
+}
+
+QString Celula(Janela& J, int Linha, int Coluna) {
+  QTableView* t = Controle<QTableView>(J, QStringLiteral("Questões do banco"));
+  return t->model()->index(Linha, Coluna).data().toString();
+}
+
+int Linhas(Janela& J) {
+  return Controle<QTableView>(J, QStringLiteral("Questões do banco"))->model()->rowCount();
+}
+
+void Teclar(Qt::Key K, Qt::KeyboardModifiers M = Qt::NoModifier) {
+  // After a box the window takes the keys again once the platform says so.
+  QTRY_VERIFY_WITH_TIMEOUT(QApplication::focusWidget() != nullptr, 60000);
+  QWidget* w = QApplication::focusWidget();
+  QTest::keyClick(w, K, M);
+}
+
+// Clicks the row of question Numero in the list.
+void Escolher(Janela& J, int Linha) {
+  QTableView* t = Controle<QTableView>(J, QStringLiteral("Questões do banco"));
+  const QRect r = t->visualRect(t->model()->index(Linha, 1));
+  QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, r.center());
+}
+
+// Types a text key by key, letters outside ASCII and line breaks included.
+void Escrever(QWidget* Campo, const QString& Texto) {
+  for (const QChar c : Texto) {
+    if (c == QLatin1Char('\n')) {
+      QTest::keyClick(Campo, Qt::Key_Return);
+    } else {
+      QTest::sendKeyEvent(QTest::Click, Campo, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+  }
+}
+
+// Replaces a text field's content by typing.
+void Digitar(QWidget* Campo, const QString& Texto) {
+  QTest::mouseClick(Campo, Qt::LeftButton);
+  Campo->setFocus();
+  QTest::keyClick(Campo, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(Campo, Qt::Key_Delete);
+  Escrever(Campo, Texto);
+}
+
+struct Janelas {
+  Janela J;
+  Caixas C;
+  Janelas() {
+    J.show();
+    J.activateWindow();
+    // Polls until the platform says so (the keys go to the active window).
+    if (!QTest::qWaitForWindowActive(&J, 60000)) qWarning("the window never became active");
+  }
+};
+
+}  // namespace
+
+class JanelaTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void abreAPastaDeCadaPrograma_data() {
+    QTest::addColumn<QString>("chave");
+    QTest::newRow("Kestrova") << "kestrova";
+    QTest::newRow("Orlisk") << "orlisk";
+  }
+  void abreAPastaDeCadaPrograma() {
+    QFETCH(QString, chave);
+    const quizbanco::Perfil& p = Perfil(qPrintable(chave));
+    testsupport::ScratchFolder pasta("editor");
+    std::vector<quizbanco::Questao> q = BancoCheio(p);
+    q[6].Pergunta = "Qual é a capital\nde Portugal?";
+    Gravar(p, q, pasta.Path());
+    Janelas w;
+    QVERIFY(w.J.AbrirPasta(QString::fromStdString(pasta.Path().string())));
+    QCOMPARE(w.C.Textos, QStringList());
+    QCOMPARE(Linhas(w.J), p.MaiorQuestao);
+    QCOMPARE(Celula(w.J, 0, 0), QStringLiteral("1"));
+    QCOMPARE(Celula(w.J, 6, 1), QStringLiteral("Qual é a capital"));
+    QCOMPARE(Celula(w.J, 6, 2), QString::fromStdString(q[6].RespostaCorreta));
+    QCOMPARE(Celula(w.J, p.MaiorQuestao - 1, 3), QStringLiteral("Completa"));
+    QVERIFY(w.J.windowTitle().startsWith(QString::fromUtf8(p.Nome)));
+    // The second suggestion is offered only where the program has it.
+    QCOMPARE(Controle<QLineEdit>(w.J, QStringLiteral("Segunda sugestão"))->isVisible(),
+             p.SegundaSugestao);
+    QCOMPARE(Controle<QPlainTextEdit>(w.J, QStringLiteral("Pergunta"))->toPlainText(),
+             QStringLiteral("Pergunta 1"));
+  }
+
+  void pastaSemTabelasPerguntaOPrograma() {
+    testsupport::ScratchFolder pasta("editor");
+    Janelas w;
+    w.C.Responder(QStringLiteral("Orlisk"));
+    QVERIFY(w.J.AbrirPasta(QString::fromStdString(pasta.Path().string())));
+    QCOMPARE(w.C.Textos.size(), 1);
+    QVERIFY(w.C.Textos[0].contains(QStringLiteral("Para qual programa")));
+    QCOMPARE(w.C.Botoes[0], QStringList({"Kestrova", "Orlisk", "Cancelar"}));
+    QCOMPARE(Linhas(w.J), 20);
+    for (int i = 0; i < 20; ++i) QCOMPARE(Celula(w.J, i, 3), QStringLiteral("Vazia"));
+    QVERIFY(pasta.Names().empty());
+  }
+
+  void tabelaDanificadaMostraAMensagemENadaMuda_data() {
+    QTest::addColumn<int>("qual");
+    QTest::addColumn<int>("corte");  // bytes kept; -1: replaced by text
+    QTest::newRow("perguntas que não são tabela") << 0 << -1;
+    QTest::newRow("alternativas cortadas") << 1 << 3000;
+    QTest::newRow("perguntas só com o começo do cabeçalho") << 0 << 40;
+  }
+  void tabelaDanificadaMostraAMensagemENadaMuda() {
+    QFETCH(int, qual);
+    QFETCH(int, corte);
+    const quizbanco::Perfil& p = Perfil("kestrova");
+    testsupport::ScratchFolder boa("editor"), ruim("editor");
+    Gravar(p, BancoCheio(p), boa.Path());
+    Gravar(p, BancoCheio(p), ruim.Path());
+    const fs::path alvo = qual == 0 ? quizbanco::CaminhoPerguntas(p, ruim.Path().string())
+                                    : quizbanco::CaminhoAlternativas(p, ruim.Path().string());
+    const std::string antes = Bytes(alvo);
+    {
+      std::ofstream f(alvo, std::ios::binary | std::ios::trunc);
+      f << (corte < 0 ? std::string("isto não é uma tabela")
+                      : antes.substr(0, static_cast<std::size_t>(corte)));
+    }
+    std::string esperado;
+    try {
+      quizbanco::LerTabelas(p, quizbanco::CaminhoPerguntas(p, ruim.Path().string()),
+                            quizbanco::CaminhoAlternativas(p, ruim.Path().string()));
+    } catch (const std::exception& e) {
+      esperado = e.what();
+    }
+    QVERIFY(!esperado.empty());
+    const std::vector<std::string> nomes = ruim.Names();
+    const std::string danificada = Bytes(alvo);
+
+    Janelas w;
+    QVERIFY(w.J.AbrirPasta(QString::fromStdString(boa.Path().string())));
+    QVERIFY(!w.J.AbrirPasta(QString::fromStdString(ruim.Path().string())));
+    QCOMPARE(w.C.Textos.size(), 1);
+    QVERIFY2(w.C.Textos[0].contains(QString::fromStdString(esperado)), qPrintable(w.C.Textos[0]));
+    QCOMPARE(ruim.Names(), nomes);
+    QCOMPARE(Bytes(alvo), danificada);
+    // The bank that was open stays.
+    QCOMPARE(w.J.Banco()->Pasta(), boa.Path().string());
+    QCOMPARE(Celula(w.J, 0, 1), QStringLiteral("Pergunta 1"));
+  }
+
+  void cadaQuestaoTemOEstadoDasConferencias() {
+    const quizbanco::Perfil& p = Perfil("orlisk");
+    testsupport::ScratchFolder pasta("editor");
+    std::vector<quizbanco::Questao> q = BancoCheio(p);
+    q[1].Alternativas[1].clear();  // 2: an empty alternative
+    q[2].Pergunta =
+        "Linha\nLinha\nLinha\nLinha\nLinha\nLinha\nLinha\nLinha\nLinha\nLinha\n"
+        "Linha\nLinha\nLinha\nLinha\nLinha\nLinha";  // 3: too tall
+    q.erase(q.begin() + 3);                          // 4: missing
+    Gravar(p, q, pasta.Path());
+    Janelas w;
+    QVERIFY(w.J.AbrirPasta(QString::fromStdString(pasta.Path().string())));
+    QCOMPARE(Celula(w.J, 0, 3), QStringLiteral("Completa"));
+    QCOMPARE(Celula(w.J, 1, 3), QStringLiteral("Problema"));
+    QCOMPARE(Celula(w.J, 2, 3), QStringLiteral("Aviso"));
+    QCOMPARE(Celula(w.J, 3, 3), QStringLiteral("Vazia"));
+    QCOMPARE(Celula(w.J, 4, 3), QStringLiteral("Completa"));
+    Escolher(w.J, 1);
+    QCOMPARE(w.J.Atual(), 2);
+    const QString nota = Controle<QLabel>(w.J, QStringLiteral("Nota: Alternativa B"))->text();
+    QVERIFY2(nota.contains(QStringLiteral("Problema: ")), qPrintable(nota));
+    Escolher(w.J, 2);
+    const QString aviso = Controle<QLabel>(w.J, QStringLiteral("Nota: Pergunta"))->text();
+    QVERIFY2(aviso.contains(QStringLiteral("Aviso: ")), qPrintable(aviso));
+  }
+
+  void procuraEmTodosOsTextosEFiltraPorEstado() {
+    const quizbanco::Perfil& p = Perfil("kestrova");
+    testsupport::ScratchFolder pasta("editor");
+    std::vector<quizbanco::Questao> q = BancoCheio(p);
+    q[11].Sugestao = "Ver o APÊNDICE sobre frações";
+    q.erase(q.begin() + 20);
+    Gravar(p, q, pasta.Path());
+    Janelas w;
+    QVERIFY(w.J.AbrirPasta(QString::fromStdString(pasta.Path().string())));
+    Escolher(w.J, 0);
+    Teclar(Qt::Key_F, Qt::ControlModifier);
+    QLineEdit* procura = Controle<QLineEdit>(w.J, QStringLiteral("Procurar"));
+    QCOMPARE(QApplication::focusWidget(), procura);
+    Escrever(procura, QStringLiteral("apêndice"));
+    QCOMPARE(Linhas(w.J), 1);
+    QCOMPARE(Celula(w.J, 0, 0), QStringLiteral("12"));
+    Teclar(Qt::Key_A, Qt::ControlModifier);
+    Escrever(procura, QStringLiteral("alternativa 33.c"));
+    QCOMPARE(Linhas(w.J), 1);
+    QCOMPARE(Celula(w.J, 0, 0), QStringLiteral("33"));
+    Teclar(Qt::Key_A, Qt::ControlModifier);
+    Teclar(Qt::Key_Delete);
+    QCOMPARE(Linhas(w.J), 40);
+    QComboBox* mostrar = Controle<QComboBox>(w.J, QStringLiteral("Mostrar"));
+    mostrar->setFocus();
+    Teclar(Qt::Key_End);  // the last state: empty
+    QCOMPARE(Linhas(w.J), 1);
+    QCOMPARE(Celula(w.J, 0, 0), QStringLiteral("21"));
+  }
+
+  void cadaEdicaoSeDesfazESeRefaz() {
+    const quizbanco::Perfil& p = Perfil("kestrova");
+    testsupport::ScratchFolder pasta("editor");
+    Gravar(p, BancoCheio(p), pasta.Path());
+    Janelas w;
+    QVERIFY(w.J.AbrirPasta(QString::fromStdString(pasta.Path().string())));
+    Escolher(w.J, 2);
+    QPlainTextEdit* pergunta = Controle<QPlainTextEdit>(w.J, QStringLiteral("Pergunta"));
+    Digitar(pergunta, QStringLiteral("Quanto é 2 + 2?"));
+    QCOMPARE(Celula(w.J, 2, 1), QStringLiteral("Quanto é 2 + 2?"));
+    QVERIFY(w.J.isWindowModified());
+    QComboBox* resposta = Controle<QComboBox>(w.J, QStringLiteral("Resposta certa"));
+    resposta->setFocus();
+    Teclar(Qt::Key_Home);  // "(nenhuma)"
+    QCOMPARE(Celula(w.J, 2, 2), QString());
+    QCOMPARE(Celula(w.J, 2, 3), QStringLiteral("Problema"));
+    QCheckBox* segunda = Controle<QCheckBox>(w.J, QStringLiteral("Tem segunda sugestão"));
+    QTest::mouseClick(segunda, Qt::LeftButton);
+    QCOMPARE(w.J.Banco()->Questao(3).NumAlternativas, std::optional<int>(2));
+    QVERIFY(Controle<QLineEdit>(w.J, QStringLiteral("Segunda sugestão"))->isEnabled());
+    QCOMPARE(w.J.Pilha()->count(), 3);  // the typing is one step
+
+    Teclar(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(w.J.Banco()->Questao(3).NumAlternativas, std::optional<int>(0));
+    QVERIFY(!segunda->isChecked());
+    Teclar(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(Celula(w.J, 2, 2), QString::fromStdString(BancoCheio(p)[2].RespostaCorreta));
+    QCOMPARE(resposta->currentText(), Celula(w.J, 2, 2));
+    Teclar(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(pergunta->toPlainText(), QStringLiteral("Pergunta 3"));
+    QCOMPARE(Celula(w.J, 2, 1), QStringLiteral("Pergunta 3"));
+    QVERIFY(!w.J.isWindowModified());
+
+    Teclar(Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(pergunta->toPlainText(), QStringLiteral("Quanto é 2 + 2?"));
+    Teclar(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(Celula(w.J, 2, 2), QString());
+    // An undo of an edit of another question shows that question again.
+    Escolher(w.J, 9);
+    QCOMPARE(w.J.Atual(), 10);
+    Teclar(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(w.J.Atual(), 3);
+    QCOMPARE(resposta->currentText(), Celula(w.J, 2, 2));
+  }
+
+  void notasAoVivo_data() {
+    QTest::addColumn<QString>("campo");
+    QTest::addColumn<QString>("nota");
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QString>("diz");
+    QTest::newRow("caractere fora da página de código")
+        << "Alternativa A"
+        << "Nota: Alternativa A" << QStringLiteral("Ω é ômega")
+        << QStringLiteral("página de código 1252");
+    QTest::newRow("texto longo demais")
+        << "Sugestão de estudo"
+        << "Nota: Sugestão de estudo" << QString(256, QLatin1Char('x'))
+        << QStringLiteral("256 de 255 caracteres");
+    QTest::newRow("contagem") << "Pergunta"
+                              << "Nota: Pergunta" << QStringLiteral("Ação")
+                              << QStringLiteral("4 de 255 caracteres");
+    QTest::newRow("pergunta alta demais")
+        << "Pergunta"
+        << "Nota: Pergunta" << QStringLiteral("a\nb\nc\nd\ne\nf\ng\nh\ni\nj\nk\nl\nm\nn")
+        << QStringLiteral("Aviso: ");
+  }
+  void notasAoVivo() {
+    QFETCH(QString, campo);
+    QFETCH(QString, nota);
+    QFETCH(QString, texto);
+    QFETCH(QString, diz);
+    const quizbanco::Perfil& p = Perfil("kestrova");
+    testsupport::ScratchFolder pasta("editor");
+    Gravar(p, BancoCheio(p), pasta.Path());
+    Janelas w;
+    QVERIFY(w.J.AbrirPasta(QString::fromStdString(pasta.Path().string())));
+    Escolher(w.J, 4);
+    QWidget* c = Controle<QWidget>(w.J, campo);
+    QVERIFY(c);
+    QVERIFY(!Controle<QLabel>(w.J, nota)->text().contains(diz));
+    Digitar(c, texto);
+    const QString escrita = Controle<QLabel>(w.J, nota)->text();
+    QVERIFY2(escrita.contains(diz), qPrintable(escrita));
+  }
+
+  void salvarGravaAsDuasTabelasEGuardaAsAnteriores() {
+    const quizbanco::Perfil& p = Perfil("orlisk");
+    testsupport::ScratchFolder pasta("editor");
+    Gravar(p, BancoCheio(p), pasta.Path());
+    const std::string perguntas = quizbanco::CaminhoPerguntas(p, pasta.Path().string());
+    const std::string alternativas = quizbanco::CaminhoAlternativas(p, pasta.Path().string());
+    const std::string antes[2] = {Bytes(perguntas), Bytes(alternativas)};
+    Janelas w;
+    QVERIFY(w.J.AbrirPasta(QString::fromStdString(pasta.Path().string())));
+    Escolher(w.J, 4);
+    Digitar(Controle<QWidget>(w.J, QStringLiteral("Alternativa D")),
+            QStringLiteral("Nenhuma das anteriores"));
+    Teclar(Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(w.C.Textos, QStringList());
+    QVERIFY(!w.J.isWindowModified());
+    quizbanco::Leitura l = quizbanco::LerTabelas(p, perguntas, alternativas);
+    QVERIFY(l.Recusas.empty());
+    QVERIFY(quizbanco::Verificar(p, l.Linhas).empty());
+    std::vector<quizbanco::Questao> esperado = BancoCheio(p);
+    esperado[4].Alternativas[3] = "Nenhuma das anteriores";
+    QCOMPARE(l.Linhas, quizbanco::ParaTabelas(p, esperado));
+    const fs::path anterior = pasta.Path() / "anterior";
+    QCOMPARE(Bytes(anterior / fs::path(perguntas).filename()), antes[0]);
+    QCOMPARE(Bytes(anterior / fs::path(alternativas).filename()), antes[1]);
+  }
+
+  void bancoIncompletoSoESalvoDepoisDeConfirmar() {
+    testsupport::ScratchFolder pasta("editor");
+    const fs::path destino = pasta.Path() / "novo banco";
+    Janelas w;
+    w.J.EscolherPasta = [&](const QString&) { return QString::fromStdString(destino.string()); };
+    w.C.Responder(QStringLiteral("Kestrova"));
+    QTest::keyClick(&w.J, Qt::Key_N, Qt::ControlModifier);
+    QCOMPARE(Linhas(w.J), 40);
+    Escolher(w.J, 0);
+    Digitar(Controle<QWidget>(w.J, QStringLiteral("Pergunta")), QStringLiteral("Uma só"));
+    Escolher(w.J, 2);
+    Digitar(Controle<QWidget>(w.J, QStringLiteral("Pergunta")), QStringLiteral("Outra"));
+    w.C.Responder(QStringLiteral("Cancelar"));
+    Teclar(Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(w.C.Textos.size(), 2);
+    QVERIFY2(w.C.Textos[1].contains(QStringLiteral("As questões 2 e 4 a 40 estão vazias")),
+             qPrintable(w.C.Textos[1]));
+    QVERIFY(!fs::exists(destino));
+    QVERIFY(w.J.isWindowModified());
+    w.C.Responder(QStringLiteral("Salvar assim mesmo"));
+    Teclar(Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(w.C.SemResposta, 0);
+    QVERIFY(!w.J.isWindowModified());
+    const quizbanco::Perfil& p = Perfil("kestrova");
+    quizbanco::Leitura l =
+        quizbanco::LerTabelas(p, quizbanco::CaminhoPerguntas(p, destino.string()),
+                              quizbanco::CaminhoAlternativas(p, destino.string()));
+    QCOMPARE(l.Linhas.Perguntas.size(), std::size_t{2});
+    QCOMPARE(l.Linhas.Perguntas[1].Controle, 3);
+    QCOMPARE(l.Linhas.Perguntas[1].Pergunta, std::string("Outra"));
+  }
+
+  void fecharComAlteracoesPergunta() {
+    const quizbanco::Perfil& p = Perfil("orlisk");
+    testsupport::ScratchFolder pasta("editor");
+    Gravar(p, BancoCheio(p), pasta.Path());
+    const std::string antes = Bytes(quizbanco::CaminhoPerguntas(p, pasta.Path().string()));
+    Janelas w;
+    QVERIFY(w.J.AbrirPasta(QString::fromStdString(pasta.Path().string())));
+    QVERIFY(w.J.close());  // nothing changed: no question
+    QCOMPARE(w.C.Textos.size(), 0);
+    w.J.show();
+    Escolher(w.J, 0);
+    Digitar(Controle<QWidget>(w.J, QStringLiteral("Sugestão de estudo")), QStringLiteral("Ler"));
+    w.C.Responder(QStringLiteral("Cancelar"));
+    QVERIFY(!w.J.close());
+    QVERIFY(w.J.isVisible());
+    w.C.Responder(QStringLiteral("Descartar as alterações"));
+    QVERIFY(w.J.close());
+    QCOMPARE(w.C.Textos.size(), 2);
+    QCOMPARE(Bytes(quizbanco::CaminhoPerguntas(p, pasta.Path().string())), antes);
+  }
+
+  void falhaAoSalvarGuardaTudoEOfereceSalvarComo_data() {
+    QTest::addColumn<QString>("caso");
+    QTest::addColumn<QString>("diz");
+    QTest::newRow("pasta somente para leitura") << "leitura" << QStringLiteral("permissão");
+    QTest::newRow("disco cheio") << "cheio" << QStringLiteral("cheio");
+    QTest::newRow("pasta que sumiu") << "sumiu" << QStringLiteral("não existe mais");
+  }
+  void falhaAoSalvarGuardaTudoEOfereceSalvarComo() {
+    QFETCH(QString, caso);
+    QFETCH(QString, diz);
+    const quizbanco::Perfil& p = Perfil("kestrova");
+    testsupport::ScratchFolder raiz("editor"), outra("editor");
+    const fs::path pasta = raiz.Path() / "banco";
+    fs::create_directory(pasta);
+    std::unique_ptr<testsupport::SmallDisk> disco;
+    if (caso == "cheio") {
+      disco = std::make_unique<testsupport::SmallDisk>(pasta, 512);
+      if (!disco->Mounted()) QSKIP("this system does not let a test mount a small disk");
+    }
+#ifdef _WIN32
+    if (caso == "leitura") QSKIP("a folder's write permission is not a POSIX mode here");
+#else
+    if (caso == "leitura" && geteuid() == 0) QSKIP("a read-only folder does not stop root");
+#endif
+    Gravar(p, BancoCheio(p), pasta);
+    const std::string perguntas = quizbanco::CaminhoPerguntas(p, pasta.string());
+    const std::string alternativas = quizbanco::CaminhoAlternativas(p, pasta.string());
+    const std::string antes[2] = {Bytes(perguntas), Bytes(alternativas)};
+
+    Janelas w;
+    QVERIFY(w.J.AbrirPasta(QString::fromStdString(pasta.string())));
+    Escolher(w.J, 5);
+    Digitar(Controle<QWidget>(w.J, QStringLiteral("Pergunta")), QStringLiteral("Editada"));
+    if (caso == "cheio") disco->Fill();
+    if (caso == "leitura") fs::permissions(pasta, fs::perms::owner_write, fs::perm_options::remove);
+    if (caso == "sumiu") fs::rename(pasta, raiz.Path() / "levada");
+
+    w.C.Responder(QStringLiteral("Fechar"));
+    Teclar(Qt::Key_S, Qt::ControlModifier);
+    if (caso == "leitura") fs::permissions(pasta, fs::perms::owner_write, fs::perm_options::add);
+    QCOMPARE(w.C.Textos.size(), 1);
+    QVERIFY2(w.C.Textos[0].contains(diz), qPrintable(w.C.Textos[0]));
+    QVERIFY2(w.C.Textos[0].contains(QString::fromStdString(pasta.string())),
+             qPrintable(w.C.Textos[0]));
+    QVERIFY(w.C.Botoes[0].contains(QStringLiteral("Salvar como…")));
+    if (caso == "sumiu") {
+      QVERIFY(!fs::exists(pasta));
+    } else {
+      QCOMPARE(Bytes(perguntas), antes[0]);
+      QCOMPARE(Bytes(alternativas), antes[1]);
+    }
+    QVERIFY(w.J.isWindowModified());
+    QCOMPARE(Controle<QPlainTextEdit>(w.J, QStringLiteral("Pergunta"))->toPlainText(),
+             QStringLiteral("Editada"));
+
+    // "Salvar como" from the same box puts the bank elsewhere.
+    w.J.EscolherPasta = [&](const QString&) {
+      return QString::fromStdString(outra.Path().string());
+    };
+    w.C.Responder(QStringLiteral("Salvar como…"));
+    Teclar(Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(w.C.Textos.size(), 2);
+    QVERIFY(!w.J.isWindowModified());
+    quizbanco::Leitura l =
+        quizbanco::LerTabelas(p, quizbanco::CaminhoPerguntas(p, outra.Path().string()),
+                              quizbanco::CaminhoAlternativas(p, outra.Path().string()));
+    QCOMPARE(l.Linhas.Perguntas.at(5).Pergunta, std::string("Editada"));
+    QCOMPARE(w.J.Banco()->Pasta(), outra.Path().string());
+  }
+};
+
+QTEST_MAIN(JanelaTest)
+#include "janela_test.moc"
