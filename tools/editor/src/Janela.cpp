@@ -203,8 +203,10 @@ Janela::Janela(QWidget* Pai) : QMainWindow(Pai), pilha_(new QUndoStack(this)) {
 }
 
 Janela::~Janela() {
-  // The history goes after the bank: it tells nothing more to this window.
+  // The history and the list are taken down with the window's controls,
+  // after the bank: they read nothing more of it.
   disconnect(pilha_, nullptr, this, nullptr);
+  modelo_->Trocar(nullptr, nullptr);
 }
 
 void Janela::CriarAcoes() {
