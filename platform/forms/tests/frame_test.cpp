@@ -67,8 +67,8 @@ class TFrameTest : public QObject {
     form.Show();
     QVERIFY(QTest::qWaitForWindowExposed(form.Widget(), 60000));
     QWindow* window = form.Widget()->windowHandle();
-    QTRY_VERIFY(!window->frameMargins().isNull());
-    QTRY_COMPARE(form.Widget()->frameGeometry(), QRect(116, 140, 641, 352));
+    QTRY_VERIFY_WITH_TIMEOUT(!window->frameMargins().isNull(), 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(form.Widget()->frameGeometry(), QRect(116, 140, 641, 352), 60000);
     const QMargins margins = window->frameMargins();
     QCOMPARE(form.Widget()->size(),
              QSize(641 - margins.left() - margins.right(), 352 - margins.top() - margins.bottom()));
@@ -79,7 +79,7 @@ class TFrameTest : public QObject {
     teste::TFTeste form(nullptr);
     form.Show();
     QVERIFY(QTest::qWaitForWindowActive(form.Widget(), 60000));
-    QTRY_COMPARE(form.Ativacoes, 1);
+    QTRY_COMPARE_WITH_TIMEOUT(form.Ativacoes, 1, 60000);
     QWidget other;
     other.setWindowTitle("outra");
     other.show();

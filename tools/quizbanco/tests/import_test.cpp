@@ -606,7 +606,7 @@ TEST(ImportTest, SpreadsheetEncodings) {
                 ", linha 2: o texto não é UTF-8 e foi lido como Windows-1252, como o Excel grava "
                 "\"Texto (separado por tabulações)\" e CSV; se os acentos não estiverem certos, "
                 "diga a codificação do arquivo com --codificacao\n" +
-                pasta / "a/Orlisk1.DB" + ", " + pasta / "a/Orlisk2.db" +
+                NaPasta(pasta / "a", "Orlisk1.DB") + ", " + NaPasta(pasta / "a", "Orlisk2.db") +
                 ": 20 questões importadas (Paradox 7.x).\n");
   ASSERT_EQ(Rodar({"importar", "--perfil", "orlisk", pasta / "utf8.tsv", pasta / "b"}).Status, 0);
   for (const char* t : {"Orlisk1.DB", "Orlisk2.db"})
