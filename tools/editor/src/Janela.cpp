@@ -19,6 +19,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <QSortFilterProxyModel>
 #include <QSplitter>
 #include <QStatusBar>
@@ -35,6 +36,8 @@ namespace {
 
 constexpr int kLargura = 255;  // the most characters a text column holds
 constexpr int kCampos = 9;
+constexpr int kRecentes = 8;  // folders the "Abrir recente" menu keeps
+const char* const kChaveRecentes = "pastasRecentes";
 
 int Indice(Campo C) { return static_cast<int>(C); }
 
@@ -187,7 +190,12 @@ class FiltroBanco : public QSortFilterProxyModel {
   QString procura_;
 };
 
-Janela::Janela(QWidget* Pai) : QMainWindow(Pai), pilha_(new QUndoStack(this)) {
+Janela::Janela(QSettings* Ajustes, QWidget* Pai)
+    : QMainWindow(Pai),
+      pilha_(new QUndoStack(this)),
+      ajustes_(Ajustes ? Ajustes
+                       : new QSettings(QStringLiteral("Questionario"),
+                                       QStringLiteral("Editor de questões"), this)) {
   setObjectName(QStringLiteral("editor"));
   EscolherPasta = [this](const QString& Titulo) {
     return QFileDialog::getExistingDirectory(this, Titulo, QDir::homePath());
@@ -218,6 +226,8 @@ void Janela::CriarAcoes() {
     if (!p.isEmpty()) AbrirPasta(p);
   });
   abrir->setShortcut(QKeySequence::Open);
+  recentes_ = arquivo->addMenu(QStringLiteral("Abrir &recente"));
+  AtualizarRecentes();
   arquivo->addSeparator();
   salvar_ = arquivo->addAction(QStringLiteral("&Salvar"), this, [this] { Salvar(); });
   salvar_->setShortcut(QKeySequence::Save);
@@ -426,6 +436,7 @@ bool Janela::AbrirPasta(const QString& Pasta) {
   }
   try {
     Trocar(std::make_unique<BancoEditado>(BancoEditado::Abrir(*p, pasta)));
+    Lembrar(Pasta);
   } catch (const ErroBanco& e) {
     QMessageBox caixa(
         QMessageBox::Critical, QStringLiteral("Editor de questões"),
@@ -604,6 +615,29 @@ void Janela::AtualizarTitulo() {
   setWindowModified(banco_ && !pilha_->isClean());
 }
 
+void Janela::Lembrar(const QString& Pasta) {
+  const QString p = QDir::toNativeSeparators(QDir(Pasta).absolutePath());
+  QStringList l = ajustes_->value(QLatin1String(kChaveRecentes)).toStringList();
+  l.removeAll(p);
+  l.prepend(p);
+  while (l.size() > kRecentes) l.removeLast();
+  ajustes_->setValue(QLatin1String(kChaveRecentes), l);
+  ajustes_->sync();
+  AtualizarRecentes();
+}
+
+void Janela::AtualizarRecentes() {
+  recentes_->clear();
+  const QStringList l = ajustes_->value(QLatin1String(kChaveRecentes)).toStringList();
+  for (int i = 0; i < l.size(); ++i) {
+    const QString pasta = l[i];
+    QAction* a = recentes_->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(pasta), this,
+                                      [this, pasta] { AbrirPasta(pasta); });
+    a->setData(pasta);
+  }
+  recentes_->setEnabled(!l.isEmpty());
+}
+
 bool Janela::PodeDescartar() {
   if (!banco_ || pilha_->isClean()) return true;
   QMessageBox caixa(QMessageBox::Warning, QStringLiteral("Editor de questões"),
@@ -663,6 +697,7 @@ bool Janela::Gravar(const QString& Pasta, bool Criar) {
     if (caixa.clickedButton() == como) return SalvarComo();
     return false;
   }
+  Lembrar(Pasta);
   pilha_->setClean();
   AtualizarTitulo();
   statusBar()->showMessage(QStringLiteral("Banco salvo na pasta %1.").arg(Pasta));

@@ -12,8 +12,11 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QSettings>
 #include <QTableView>
 #include <QTimer>
 #include <QUndoStack>
@@ -157,8 +160,15 @@ void Digitar(QWidget* Campo, const QString& Texto) {
   Escrever(Campo, Texto);
 }
 
+// The recent folders of each test in a settings file of its own.
+struct Ajustes {
+  testsupport::ScratchFolder Pasta{"ajustes"};
+  QSettings S{QString::fromStdString(Pasta.PathOf("editor.ini")), QSettings::IniFormat};
+};
+
 struct Janelas {
-  Janela J;
+  Ajustes A;
+  Janela J{&A.S};
   Caixas C;
   Janelas() {
     J.show();
@@ -333,7 +343,8 @@ class JanelaTest : public QObject {
     QCOMPARE(Celula(w.J, 2, 2), QString());
     QCOMPARE(Celula(w.J, 2, 3), QStringLiteral("Problema"));
     QCheckBox* segunda = Controle<QCheckBox>(w.J, QStringLiteral("Tem segunda sugestão"));
-    QTest::mouseClick(segunda, Qt::LeftButton);
+    segunda->setFocus();
+    Teclar(Qt::Key_Space);
     QCOMPARE(w.J.Banco()->Questao(3).NumAlternativas, std::optional<int>(2));
     QVERIFY(Controle<QLineEdit>(w.J, QStringLiteral("Segunda sugestão"))->isEnabled());
     QCOMPARE(w.J.Pilha()->count(), 3);  // the typing is one step
@@ -425,6 +436,41 @@ class JanelaTest : public QObject {
     const fs::path anterior = pasta.Path() / "anterior";
     QCOMPARE(Bytes(anterior / fs::path(perguntas).filename()), antes[0]);
     QCOMPARE(Bytes(anterior / fs::path(alternativas).filename()), antes[1]);
+  }
+
+  void pastasRecentesFicamNoMenuDaMaisNovaParaAMaisVelha() {
+    const quizbanco::Perfil& k = Perfil("kestrova");
+    const quizbanco::Perfil& o = Perfil("orlisk");
+    testsupport::ScratchFolder primeira("editor"), segunda("editor");
+    Gravar(k, BancoCheio(k), primeira.Path());
+    Gravar(o, BancoCheio(o), segunda.Path());
+    Ajustes a;
+    const QString p1 = QString::fromStdString(primeira.Path().string());
+    const QString p2 = QString::fromStdString(segunda.Path().string());
+    auto Menu = [](Janela& J) {
+      QStringList l;
+      for (QMenu* m : J.menuBar()->findChildren<QMenu*>()) {
+        if (m->title() != QStringLiteral("Abrir &recente")) continue;
+        for (QAction* x : m->actions()) l << x->text();
+      }
+      return l;
+    };
+    {
+      Janela j(&a.S);
+      QCOMPARE(Menu(j), QStringList());
+      QVERIFY(j.AbrirPasta(p1));
+      QVERIFY(j.AbrirPasta(p2));
+      QVERIFY(j.AbrirPasta(p1));
+      QCOMPARE(Menu(j), QStringList({"&1 " + p1, "&2 " + p2}));
+    }
+    Janela j(&a.S);  // a later start knows them
+    QCOMPARE(Menu(j), QStringList({"&1 " + p1, "&2 " + p2}));
+    for (QMenu* m : j.menuBar()->findChildren<QMenu*>()) {
+      if (m->title() == QStringLiteral("Abrir &recente")) m->actions().at(1)->trigger();
+    }
+    QVERIFY(j.Banco());
+    QCOMPARE(std::string(j.Banco()->Perfil().Chave), std::string("orlisk"));
+    QCOMPARE(Menu(j), QStringList({"&1 " + p2, "&2 " + p1}));
   }
 
   void bancoIncompletoSoESalvoDepoisDeConfirmar() {

@@ -17,7 +17,9 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QMessageBox;
+class QSettings;
 class QPlainTextEdit;
 class QTableView;
 class QUndoStack;
@@ -34,7 +36,9 @@ class Janela : public QMainWindow {
   Q_OBJECT
 
  public:
-  explicit Janela(QWidget* Pai = nullptr);
+  // Ajustes keeps the recent folders; null: the user's settings of the
+  // editor.
+  explicit Janela(QSettings* Ajustes = nullptr, QWidget* Pai = nullptr);
   ~Janela() override;
 
   // Opens the bank in Pasta; a folder without the tables of exactly one
@@ -69,6 +73,8 @@ class Janela : public QMainWindow {
   void AtualizarEditor();
   void AtualizarNotas();
   void AtualizarTitulo();
+  void Lembrar(const QString& Pasta);
+  void AtualizarRecentes();
   bool PodeDescartar();
   bool Gravar(const QString& Pasta, bool Criar);
   const quizbanco::Perfil* PerguntarPrograma(const QString& Texto);
@@ -94,6 +100,8 @@ class Janela : public QMainWindow {
   QCheckBox* segunda_;
   QLineEdit* sugestao1_;
   QLabel* notas_[9];
+  QSettings* ajustes_;
+  QMenu* recentes_;
   QAction* salvar_;
   QAction* salvarComo_;
   QWidget* painel_;
