@@ -210,11 +210,8 @@ void BancoEditado::Salvar(const std::string& Pasta, bool Criar) {
         const fs::path origem = paradox::FilePath(tabela);
         if (!fs::is_regular_file(origem, ec)) continue;
         fs::create_directories(anterior, ec);
-        if (ec) {
-          throw ErroBanco("Não foi possível gravar o banco na pasta " + Pasta +
-                          ": não foi possível criar a pasta da cópia anterior (" + ec.message() +
-                          "); nenhuma tabela foi trocada");
-        }
+        // Told below in the words of every other failure to write.
+        if (ec) throw paradox::WriteError(paradox::Utf8Of(anterior), ec, ec.message());
         paradox::WriteFileDurably(anterior / origem.filename(), Conteudo(origem));
       }
     }

@@ -5,8 +5,12 @@
 #ifndef _WIN32
 #include <unistd.h>
 #endif
+#ifdef __linux__
+#include <sys/mount.h>
+#endif
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,6 +27,7 @@
 #include <QtTest>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 
 #include "editor/Janela.h"
@@ -160,6 +165,12 @@ void Digitar(QWidget* Campo, const QString& Texto) {
   Escrever(Campo, Texto);
 }
 
+// Runs F when the scope ends, however it ends.
+struct AoSair {
+  std::function<void()> F;
+  ~AoSair() { F(); }
+};
+
 // The recent folders of each test in a settings file of its own.
 struct Ajustes {
   testsupport::ScratchFolder Pasta{"ajustes"};
@@ -210,6 +221,39 @@ class JanelaTest : public QObject {
              p.SegundaSugestao);
     QCOMPARE(Controle<QPlainTextEdit>(w.J, QStringLiteral("Pergunta"))->toPlainText(),
              QStringLiteral("Pergunta 1"));
+  }
+
+  // A screen reader names every control the keyboard reaches, and every
+  // menu command with its shortcut.
+  void todoControleTemNomeAcessivel_data() {
+    QTest::addColumn<QString>("chave");
+    QTest::newRow("Kestrova") << "kestrova";
+    QTest::newRow("Orlisk") << "orlisk";
+  }
+  void todoControleTemNomeAcessivel() {
+    QFETCH(QString, chave);
+    const quizbanco::Perfil& p = Perfil(qPrintable(chave));
+    testsupport::ScratchFolder pasta("editor");
+    Gravar(p, BancoCheio(p), pasta.Path());
+    Janelas w;
+    QVERIFY(w.J.AbrirPasta(QString::fromStdString(pasta.Path().string())));
+    int vistos = 0;
+    for (QWidget* c : w.J.findChildren<QWidget*>()) {
+      if (c->focusPolicy() == Qt::NoFocus || !c->isVisibleTo(&w.J) || !c->isEnabled()) continue;
+      QAccessibleInterface* a = QAccessible::queryAccessibleInterface(c);
+      QVERIFY(a);
+      QVERIFY2(!a->text(QAccessible::Name).isEmpty(), c->metaObject()->className());
+      ++vistos;
+    }
+    QCOMPARE(vistos, p.SegundaSugestao ? 11 : 10);  // Segunda sugestão waits for its box
+    QStringList atalhos;
+    for (QAction* m : w.J.menuBar()->actions()) {
+      for (QAction* a : m->menu()->actions()) {
+        if (!a->shortcut().isEmpty()) atalhos << a->shortcut().toString(QKeySequence::PortableText);
+      }
+    }
+    QCOMPARE(atalhos, QStringList({"Ctrl+N", "Ctrl+O", "Ctrl+S", "Ctrl+Shift+S", "Ctrl+Q", "Ctrl+Z",
+                                   "Ctrl+Y", "Ctrl+F"}));
   }
 
   void pastaSemTabelasPerguntaOPrograma() {
@@ -530,6 +574,7 @@ class JanelaTest : public QObject {
     QTest::addColumn<QString>("caso");
     QTest::addColumn<QString>("diz");
     QTest::newRow("pasta somente para leitura") << "leitura" << QStringLiteral("permissão");
+    QTest::newRow("disco somente para leitura") << "disco" << QStringLiteral("só permite leitura");
     QTest::newRow("disco cheio") << "cheio" << QStringLiteral("cheio");
     QTest::newRow("pasta que sumiu") << "sumiu" << QStringLiteral("não existe mais");
   }
@@ -541,7 +586,10 @@ class JanelaTest : public QObject {
     const fs::path pasta = raiz.Path() / "banco";
     fs::create_directory(pasta);
     std::unique_ptr<testsupport::SmallDisk> disco;
-    if (caso == "cheio") {
+#ifndef __linux__
+    if (caso == "disco") QSKIP("a disk is made read-only by a Linux remount");
+#endif
+    if (caso == "cheio" || caso == "disco") {
       disco = std::make_unique<testsupport::SmallDisk>(pasta, 512);
       if (!disco->Mounted()) QSKIP("this system does not let a test mount a small disk");
     }
@@ -560,12 +608,27 @@ class JanelaTest : public QObject {
     Escolher(w.J, 5);
     Digitar(Controle<QWidget>(w.J, QStringLiteral("Pergunta")), QStringLiteral("Editada"));
     if (caso == "cheio") disco->Fill();
+#ifdef __linux__
+    // Read-only for root too; made writable again before the disk goes.
+    auto Remontar = [&](unsigned long Modo) {
+      return ::mount(nullptr, pasta.c_str(), nullptr, MS_REMOUNT | Modo, nullptr) == 0;
+    };
+    if (caso == "disco") QVERIFY2(Remontar(MS_RDONLY), "the small disk cannot be made read-only");
+    // Writable again when the test ends, however it ends.
+    AoSair volta{[&] {
+      if (caso == "disco") Remontar(0);
+    }};
+#endif
     if (caso == "leitura") fs::permissions(pasta, fs::perms::owner_write, fs::perm_options::remove);
+    AoSair permissao{[&] {
+      std::error_code ec;
+      if (caso == "leitura")
+        fs::permissions(pasta, fs::perms::owner_write, fs::perm_options::add, ec);
+    }};
     if (caso == "sumiu") fs::rename(pasta, raiz.Path() / "levada");
 
     w.C.Responder(QStringLiteral("Fechar"));
     Teclar(Qt::Key_S, Qt::ControlModifier);
-    if (caso == "leitura") fs::permissions(pasta, fs::perms::owner_write, fs::perm_options::add);
     QCOMPARE(w.C.Textos.size(), 1);
     QVERIFY2(w.C.Textos[0].contains(diz), qPrintable(w.C.Textos[0]));
     QVERIFY2(w.C.Textos[0].contains(QString::fromStdString(pasta.string())),
