@@ -314,6 +314,41 @@ class JanelaTest : public QObject {
     QCOMPARE(Celula(w.J, 0, 1), QStringLiteral("Pergunta 1"));
   }
 
+  // A replacement stopped halfway (a kill, a power cut) is settled before
+  // the bank is read: from the step that commits the new pair on, the editor
+  // shows the new bank, before it the old one, and no leftover stays.
+  void trocaInterrompidaEResolvidaAoAbrir_data() {
+    QTest::addColumn<int>("passo");
+    QTest::addColumn<QString>("mostra");
+    QTest::newRow("antes de confirmar") << 2 << "velha";
+    QTest::newRow("confirmada") << 3 << "nova";
+    QTest::newRow("no meio das trocas") << 4 << "nova";
+  }
+  void trocaInterrompidaEResolvidaAoAbrir() {
+    QFETCH(int, passo);
+    QFETCH(QString, mostra);
+    struct Parar {};
+    const quizbanco::Perfil& p = Perfil("orlisk");
+    testsupport::ScratchFolder pasta("editor");
+    std::vector<quizbanco::Questao> velho = BancoCheio(p), novo = BancoCheio(p);
+    velho[0].Pergunta = "velha";
+    novo[0].Pergunta = "nova";
+    Gravar(p, velho, pasta.Path());
+    quizbanco::OpcoesGravacao o;
+    o.Substituir = true;
+    o.AposPasso = [&](int Passo) {
+      if (Passo == passo) throw Parar{};
+    };
+    QVERIFY_THROWS_EXCEPTION(Parar, quizbanco::GravarTabelas(p, quizbanco::ParaTabelas(p, novo),
+                                                             pasta.Path().string(), o));
+    const std::vector<std::string> antes = pasta.Names();
+    Janelas w;
+    QVERIFY(w.J.AbrirPasta(QString::fromStdString(pasta.Path().string())));
+    QCOMPARE(Celula(w.J, 0, 1), mostra);
+    QVERIFY(pasta.Names() != antes);
+    QCOMPARE(pasta.Names(), std::vector<std::string>({p.TabelaPerguntas, p.TabelaAlternativas}));
+  }
+
   void cadaQuestaoTemOEstadoDasConferencias() {
     const quizbanco::Perfil& p = Perfil("orlisk");
     testsupport::ScratchFolder pasta("editor");
