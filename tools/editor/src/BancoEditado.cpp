@@ -8,6 +8,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "paradox/Reader.h"
 #include "paradox/Replace.h"
 #include "paradox/System.h"
 #include "quizbanco/Arquivos.h"
@@ -95,6 +96,13 @@ BancoEditado BancoEditado::Abrir(const quizbanco::Perfil& P, const std::string& 
   if (!l.Recusas.empty()) throw ErroBanco(Juntar(l.Recusas));
 
   BancoEditado b(P, Pasta);
+  // Saved again in the version it was in: version bytes below 10 are
+  // Paradox 3 and 4, which the writer writes as 4.
+  try {
+    b.versao_ = paradox::Table::Open(perguntas).VersionByte() < 10 ? 4 : 7;
+  } catch (const std::exception& e) {
+    throw ErroBanco(e.what());
+  }
   std::set<int> lidas;
   for (const quizbanco::LinhaPergunta& L : l.Linhas.Perguntas) {
     if (L.Controle < 1 || L.Controle > P.MaiorQuestao || !lidas.insert(L.Controle).second) {
@@ -217,6 +225,7 @@ void BancoEditado::Salvar(const std::string& Pasta, bool Criar) {
     }
     quizbanco::OpcoesGravacao opcoes;
     opcoes.Substituir = true;
+    opcoes.Versao = versao_;
     quizbanco::GravarTabelas(*perfil_, quizbanco::ParaTabelas(*perfil_, cheias), Pasta, opcoes);
   } catch (const ErroBanco&) {
     throw;

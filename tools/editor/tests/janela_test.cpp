@@ -31,6 +31,7 @@
 #include <memory>
 
 #include "editor/Janela.h"
+#include "paradox/Reader.h"
 #include "quizbanco/Arquivos.h"
 #include "testsupport/ScratchFolder.h"
 #include "testsupport/SmallDisk.h"
@@ -60,9 +61,10 @@ std::vector<quizbanco::Questao> BancoCheio(const quizbanco::Perfil& P) {
 }
 
 void Gravar(const quizbanco::Perfil& P, const std::vector<quizbanco::Questao>& Q,
-            const fs::path& Pasta) {
+            const fs::path& Pasta, int Versao = 7) {
   quizbanco::OpcoesGravacao o;
   o.Substituir = true;
+  o.Versao = Versao;
   quizbanco::GravarTabelas(P, quizbanco::ParaTabelas(P, Q), Pasta.string(), o);
 }
 
@@ -491,10 +493,16 @@ class JanelaTest : public QObject {
     QVERIFY2(escrita.contains(diz), qPrintable(escrita));
   }
 
+  void salvarGravaAsDuasTabelasEGuardaAsAnteriores_data() {
+    QTest::addColumn<int>("versao");
+    QTest::newRow("Paradox 4") << 4;
+    QTest::newRow("Paradox 7") << 7;
+  }
   void salvarGravaAsDuasTabelasEGuardaAsAnteriores() {
+    QFETCH(int, versao);
     const quizbanco::Perfil& p = Perfil("orlisk");
     testsupport::ScratchFolder pasta("editor");
-    Gravar(p, BancoCheio(p), pasta.Path());
+    Gravar(p, BancoCheio(p), pasta.Path(), versao);
     const std::string perguntas = quizbanco::CaminhoPerguntas(p, pasta.Path().string());
     const std::string alternativas = quizbanco::CaminhoAlternativas(p, pasta.Path().string());
     const std::string antes[2] = {Bytes(perguntas), Bytes(alternativas)};
@@ -512,6 +520,9 @@ class JanelaTest : public QObject {
     std::vector<quizbanco::Questao> esperado = BancoCheio(p);
     esperado[4].Alternativas[3] = "Nenhuma das anteriores";
     QCOMPARE(l.Linhas, quizbanco::ParaTabelas(p, esperado));
+    // Written again in the version the tables were in.
+    for (const std::string& t : {perguntas, alternativas})
+      QCOMPARE(paradox::Table::Open(t).VersionByte() < 10, versao == 4);
     const fs::path anterior = pasta.Path() / "anterior";
     QCOMPARE(Bytes(anterior / fs::path(perguntas).filename()), antes[0]);
     QCOMPARE(Bytes(anterior / fs::path(alternativas).filename()), antes[1]);

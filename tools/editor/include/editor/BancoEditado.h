@@ -63,6 +63,9 @@ class BancoEditado {
   const quizbanco::Perfil& Perfil() const { return *perfil_; }
   const std::string& Pasta() const { return pasta_; }
   int Descartadas() const { return descartadas_; }
+  // The Paradox version the tables are written in: 4 or 7, that of the
+  // question table opened (7 for a new bank).
+  int Versao() const { return versao_; }
 
   int Quantas() const { return static_cast<int>(questoes_.size()); }
   // Question Numero, 1 to Quantas().
@@ -91,6 +94,7 @@ class BancoEditado {
   std::string pasta_;
   std::vector<quizbanco::Questao> questoes_;
   int descartadas_ = 0;
+  int versao_ = 7;
 };
 
 // "3, 7 e 12 a 15": numbers in rising order, runs said as ranges.
