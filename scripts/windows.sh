@@ -11,8 +11,8 @@
 #   test   build, then run every Windows test under Wine (all does the same)
 #   qt-cached  exit 0 when the Windows Qt is already in the cache folder
 #
-# WINDOWS_CACHE_DIR   where the Windows Qt, GoogleTest, libxml2 and cmark are
-#                     kept between runs
+# WINDOWS_CACHE_DIR   where the Windows Qt, GoogleTest, libxml2, cmark, zlib
+#                     and libzip are kept between runs
 #                     (default ${XDG_CACHE_HOME:-$HOME/.cache}/questionario-windows)
 # WINDOWS_BUILD_DIR   the project's Windows build tree (default build/windows)
 # QUESTIONARIO_CERTIFICADO, QUESTIONARIO_CERTIFICADO_SENHA, QUESTIONARIO_CARIMBO
@@ -155,15 +155,20 @@ build_googletest() {
   rm -rf "$work"
 }
 
-# The libraries the bank tool uses (libxml2, cmark), static, from Debian's
-# source packages of the versions the host has, into one prefix.
+# The libraries the bank tool uses (libxml2, cmark, libzip and its zlib),
+# static, from Debian's source packages of the versions the host has, into
+# one prefix.
 deps_prefix() { echo "$cache_dir/libraries-mingw64"; }
 
 # build_source_library SOURCE_PACKAGE HOST_PACKAGE [cmake options...]
+# build_source_library SOURCE_PACKAGE HOST_PACKAGE --configure [options...]
+# The second form runs the source's own configure script for the MinGW target
+# and its make, for a library whose CMake build cannot leave out a DLL.
 build_source_library() {
   local package=$1 host_package=$2 version prefix work src
   shift 2
-  version=$(dpkg-query -W -f='${Version}' "$host_package")
+  # The source's version: a binary rebuild (+b1) has no source package of its own.
+  version=$(dpkg-query -W -f='${source:Version}' "$host_package")
   prefix=$(deps_prefix)
   [ -f "$prefix/.complete-$package-$version" ] && return 0
   echo "== $package $version for Windows: building into $prefix"
@@ -174,23 +179,44 @@ build_source_library() {
   (cd "$work" && apt-get source -qq "$package=$version" >/dev/null 2>&1) \
     || { echo "apt-get source $package=$version failed" >&2; exit 1; }
   src=$(find "$work" -mindepth 1 -maxdepth 1 -type d | head -n 1)
-  cmake -S "$src" -B "$work/build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" "$@" \
-    >"$work/build.log" 2>&1 \
-    && cmake --build "$work/build" --parallel "$(jobs)" >>"$work/build.log" 2>&1 \
-    && cmake --install "$work/build" >>"$work/build.log" 2>&1 \
-    || { tail -n 40 "$work/build.log" >&2; exit 1; }
+  if [ "${1:-}" = --configure ]; then
+    shift
+    (cd "$src" && CHOST=x86_64-w64-mingw32 CC=x86_64-w64-mingw32-gcc-posix \
+       ./configure --prefix="$prefix" "$@" && make -j"$(jobs)" && make install) \
+      >"$work/build.log" 2>&1 \
+      || { tail -n 40 "$work/build.log" >&2; exit 1; }
+  else
+    cmake -S "$src" -B "$work/build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+      -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" "$@" \
+      >"$work/build.log" 2>&1 \
+      && cmake --build "$work/build" --parallel "$(jobs)" >>"$work/build.log" 2>&1 \
+      && cmake --install "$work/build" >>"$work/build.log" 2>&1 \
+      || { tail -n 40 "$work/build.log" >&2; exit 1; }
+  fi
   touch "$prefix/.complete-$package-$version"
   rm -rf "$work"
 }
 
 build_libraries() {
+  local prefix
+  prefix=$(deps_prefix)
   build_source_library libxml2 libxml2-dev -DBUILD_SHARED_LIBS=OFF \
     -DLIBXML2_WITH_ICONV=OFF -DLIBXML2_WITH_ICU=OFF -DLIBXML2_WITH_LZMA=OFF \
     -DLIBXML2_WITH_ZLIB=OFF -DLIBXML2_WITH_PYTHON=OFF -DLIBXML2_WITH_TESTS=OFF \
     -DLIBXML2_WITH_PROGRAMS=OFF -DLIBXML2_WITH_HTTP=OFF -DLIBXML2_WITH_FTP=OFF
   build_source_library cmark libcmark-dev -DCMARK_TESTS=OFF -DCMARK_SHARED=OFF \
     -DCMARK_STATIC=ON
+  # zlib's CMake build always makes the DLL as well, from a resource file
+  # Debian's source leaves out; its configure script makes libz.a alone.
+  build_source_library zlib zlib1g-dev --configure --static
+  # libzip reads .xlsx and .ods: deflate only (no encryption, no other
+  # compressors), linked with that very zlib file.
+  build_source_library libzip libzip-dev -DBUILD_SHARED_LIBS=OFF \
+    -DZLIB_LIBRARY="$prefix/lib/libz.a" -DZLIB_INCLUDE_DIR="$prefix/include" \
+    -DENABLE_COMMONCRYPTO=OFF -DENABLE_GNUTLS=OFF -DENABLE_MBEDTLS=OFF \
+    -DENABLE_OPENSSL=OFF -DENABLE_WINDOWS_CRYPTO=OFF -DENABLE_BZIP2=OFF \
+    -DENABLE_LZMA=OFF -DENABLE_ZSTD=OFF -DBUILD_TOOLS=OFF -DBUILD_REGRESS=OFF \
+    -DBUILD_EXAMPLES=OFF -DBUILD_DOC=OFF
 }
 
 # qt-cached: exits 0 when the Windows Qt of the host's version is in the cache.

@@ -10,9 +10,7 @@
 #include "quizbanco/Gift.h"
 #include "quizbanco/MoodleXml.h"
 #include "quizbanco/Planilha.h"
-#ifdef QUIZBANCO_PLANILHAS_ZIP
 #include "quizbanco/PlanilhaZip.h"
-#endif
 #include "unicode/Utf8.h"
 
 namespace quizbanco {
@@ -76,7 +74,6 @@ const std::vector<Formato>& Tabela() {
        &EscreverMoodleXml,
        true,
        false},
-#ifdef QUIZBANCO_PLANILHAS_ZIP
       {"xlsx",
        {".xlsx"},
        "planilha do Excel",
@@ -95,7 +92,6 @@ const std::vector<Formato>& Tabela() {
        nullptr,
        true,
        false},
-#endif
   };
   return kFormatos;
 }

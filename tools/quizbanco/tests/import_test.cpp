@@ -537,12 +537,7 @@ TEST_P(UsageTest, WrongCommandLinesExitWithTwo) {
                          "\nUse quizbanco --help para ver o uso.\n");
 }
 
-// The spreadsheets' own files, where the build reads them.
-#ifdef QUIZBANCO_PLANILHAS_ZIP
 const std::string kFormatosConhecidos = "tsv, csv, gift, aiken, xml, xlsx ou ods";
-#else
-const std::string kFormatosConhecidos = "tsv, csv, gift, aiken ou xml";
-#endif
 
 INSTANTIATE_TEST_SUITE_P(
     Uso, UsageTest,

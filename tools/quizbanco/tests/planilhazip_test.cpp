@@ -9,20 +9,15 @@
 #include <utility>
 #include <vector>
 
+#include <zip.h>
+
 #include "Auxiliares.h"
 #include "quizbanco/Formatos.h"
 #include "quizbanco/Planilha.h"
-
-#ifdef QUIZBANCO_PLANILHAS_ZIP
-#include <zip.h>
-
 #include "quizbanco/PlanilhaZip.h"
-#endif
 
 namespace quizbanco::teste {
 namespace {
-
-#ifdef QUIZBANCO_PLANILHAS_ZIP
 
 const std::string kPlanilhas = QUIZBANCO_PLANILHAS_DIR;
 
@@ -225,15 +220,6 @@ INSTANTIATE_TEST_SUITE_P(
         CasoArquivo{"OdsWithoutContent", "ods", Zipar({{"mimetype", "x"}}),
                     "não é uma planilha .ods: falta content.xml"}),
     [](const ::testing::TestParamInfo<CasoArquivo>& I) { return std::string(I.param.Nome); });
-
-#else
-
-TEST(SheetFileTest, LibreOfficeSheetsImportAsTheirText) {
-  EXPECT_EQ(AchaFormato("xlsx"), nullptr);
-  GTEST_SKIP() << "built without libzip: .xlsx and .ods are not read";
-}
-
-#endif
 
 }  // namespace
 }  // namespace quizbanco::teste
