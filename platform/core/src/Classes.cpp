@@ -10,8 +10,7 @@ namespace vcl {
 namespace {
 
 [[noreturn]] void WrongKind(const std::string& property, const char* wanted) {
-  throw EReadError("Valor inválido para a propriedade " + property + ": esperava-se " +
-                   wanted);
+  throw EReadError("Valor inválido para a propriedade " + property + ": esperava-se " + wanted);
 }
 
 std::map<std::string, TComponentFactory>& Registry() {
@@ -81,8 +80,8 @@ TComponent* TComponent::FindComponent(const std::string& AName) const {
 }
 
 void TComponent::SetParentComponent(TComponent* Parent) {
-  throw EReadError(ClassName() + " " + Name() + " não pode ficar dentro de " +
-                   Parent->ClassName() + " " + Parent->Name());
+  throw EReadError(ClassName() + " " + Name() + " não pode ficar dentro de " + Parent->ClassName() +
+                   " " + Parent->Name());
 }
 
 void TComponent::ReadProperty(const std::string& Property, const TPropertyValue&) {
@@ -93,6 +92,11 @@ void TComponent::ReadProperty(const std::string& Property, const TPropertyValue&
 void TComponent::SetEvent(const std::string& Event, TNotifyEvent) {
   throw EReadError("A classe " + ClassName() + " não tem o evento " + Event + " (componente " +
                    Name() + ")");
+}
+
+void TComponent::SetKeyEvent(const std::string& Event, TKeyEvent) {
+  throw EReadError("A classe " + ClassName() + " não tem o evento de tecla " + Event +
+                   " (componente " + Name() + ")");
 }
 
 void RegisterClass(const std::string& ClassName, TComponentFactory Factory) {

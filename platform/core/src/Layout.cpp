@@ -383,7 +383,11 @@ void TReader::ReadProperties(TComponent& Component, const TLayoutObject& Object)
           throw EReadError("o método publicado " + property.Value.Text + " não existe (evento " +
                            property.Name + " de " + Object.Name + ")");
         }
-        Component.SetEvent(property.Name, handler->second);
+        if (handler->second.Key) {
+          Component.SetKeyEvent(property.Name, handler->second.Key);
+        } else {
+          Component.SetEvent(property.Name, handler->second.Notify);
+        }
       } else {
         Component.ReadProperty(property.Name, property.Value);
       }

@@ -54,6 +54,8 @@ TEST(TComponent, RefusesUnknownPropertiesAndEventsByName) {
   EXPECT_THROW_MESSAGE(probe.ReadProperty("Colour", vcl::TPropertyValue{}), vcl::EReadError,
                        "A classe TProbe não tem a propriedade Colour (componente Probe1)");
   EXPECT_THROW(probe.SetEvent("OnClick", nullptr), vcl::EReadError);
+  EXPECT_THROW_MESSAGE(probe.SetKeyEvent("OnKeyDown", nullptr), vcl::EReadError,
+                       "A classe TProbe não tem o evento de tecla OnKeyDown (componente Probe1)");
 }
 
 TEST(TPropertyValue, AccessorOfAnotherKindNamesTheProperty) {

@@ -4,8 +4,11 @@
 #include "vcl/Forms.h"
 
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
+#include <QKeyEvent>
+#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
@@ -71,6 +74,42 @@ class TFormWidget : public QWidget {
   TForm* form_;
 };
 
+// Installed on the application while a form has an OnKeyDown handler:
+// hands the form the keys pressed in its window, each once, before the
+// widget that gets them (with KeyPreview) or only those the window itself
+// gets (without).
+class TKeyFilter : public QObject {
+ public:
+  TKeyFilter(TForm* form, QObject* parent) : QObject(parent), form_(form) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::KeyRelease) {
+      event_ = nullptr;
+      return false;
+    }
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
+    auto* widget = static_cast<QWidget*>(watched);
+    QWidget* window = form_->Widget();
+    if (widget->window() != window) return false;
+    // A key the widget leaves unhandled goes on to its parents, the window
+    // last: only the widget that got it first counts.
+    if (event == event_ && receiver_ && widget != receiver_ && widget->isAncestorOf(receiver_)) {
+      return false;
+    }
+    event_ = event;
+    receiver_ = widget;
+    if (!form_->key_preview_ && widget != window) return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    return form_->KeyDown(key->key(), static_cast<int>(key->modifiers()));
+  }
+
+ private:
+  TForm* form_;
+  const QEvent* event_ = nullptr;  // the key press seen last
+  QPointer<QWidget> receiver_;     // and the widget that got it first
+};
+
 namespace {
 
 std::string TypeName(const std::type_info* type) {
@@ -89,6 +128,62 @@ std::string TypeName(const std::type_info* type) {
 
 TNotifyEvent Guarded(TNotifyEvent handler) {
   return [handler = std::move(handler)](TObject* Sender) { GuardedCall([&] { handler(Sender); }); };
+}
+
+TKeyEvent Guarded(TKeyEvent handler) {
+  return [handler = std::move(handler)](TObject* Sender, Word& Key, TShiftState Shift) {
+    GuardedCall([&] { handler(Sender, Key, Shift); });
+  };
+}
+
+// The virtual-key code of a Qt key, or 0 for a key that has none.
+Word VirtualKey(int key) {
+  if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9)) {
+    return static_cast<Word>(key);  // the same codes as the upper-case characters
+  }
+  if (key >= Qt::Key_F1 && key <= Qt::Key_F12) return static_cast<Word>(VK_F1 + (key - Qt::Key_F1));
+  switch (key) {
+    case Qt::Key_Backspace:
+      return VK_BACK;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+      return VK_TAB;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      return VK_RETURN;
+    case Qt::Key_Shift:
+      return VK_SHIFT;
+    case Qt::Key_Control:
+      return VK_CONTROL;
+    case Qt::Key_Alt:
+      return VK_MENU;
+    case Qt::Key_Escape:
+      return VK_ESCAPE;
+    case Qt::Key_Space:
+      return VK_SPACE;
+    case Qt::Key_PageUp:
+      return VK_PRIOR;
+    case Qt::Key_PageDown:
+      return VK_NEXT;
+    case Qt::Key_End:
+      return VK_END;
+    case Qt::Key_Home:
+      return VK_HOME;
+    case Qt::Key_Left:
+      return VK_LEFT;
+    case Qt::Key_Up:
+      return VK_UP;
+    case Qt::Key_Right:
+      return VK_RIGHT;
+    case Qt::Key_Down:
+      return VK_DOWN;
+    case Qt::Key_Insert:
+      return VK_INSERT;
+    case Qt::Key_Delete:
+      return VK_DELETE;
+    default:
+      return 0;
+  }
 }
 
 // Chains the focusable controls: depth first, siblings by TabOrder.
@@ -274,6 +369,8 @@ void TForm::ReadProperty(const std::string& Property, const TPropertyValue& Valu
     if (pixels_per_inch_ <= 0) throw EReadError("PixelsPerInch deve ser positivo");
   } else if (Property == "TextHeight") {
     Value.AsInteger(Property);
+  } else if (Property == "KeyPreview") {
+    SetKeyPreview(Value.AsBoolean(Property));
   } else if (Property == "OldCreateOrder" || Property == "Scaled") {
     Value.AsBoolean(Property);
   } else if (Property == "BorderIcons") {
@@ -297,9 +394,39 @@ void TForm::ReadProperty(const std::string& Property, const TPropertyValue& Valu
 void TForm::SetEvent(const std::string& Event, TNotifyEvent Handler) {
   if (Event == "OnActivate") {
     on_activate_ = std::move(Handler);
+  } else if (Event == "OnKeyDown") {
+    throw EReadError("O evento OnKeyDown de " + ClassName() +
+                     " pede um método de tecla (Sender, Key, Shift) (componente " + Name() + ")");
   } else {
     TComponent::SetEvent(Event, std::move(Handler));
   }
+}
+
+void TForm::SetKeyEvent(const std::string& Event, TKeyEvent Handler) {
+  if (Event == "OnKeyDown") {
+    on_key_down_ = std::move(Handler);
+    if (on_key_down_ && key_filter_ == nullptr) {
+      key_filter_ = new TKeyFilter(this, widget_);
+      QCoreApplication::instance()->installEventFilter(key_filter_);
+    }
+  } else {
+    TComponent::SetKeyEvent(Event, std::move(Handler));
+  }
+}
+
+void TForm::SetKeyPreview(bool Value) { key_preview_ = Value; }
+
+bool TForm::KeyDown(int QtKey, int Modifiers) {
+  if (!on_key_down_) return false;
+  Word key = VirtualKey(QtKey);
+  if (key == 0) return false;
+  TShiftState shift;
+  const auto modifiers = Qt::KeyboardModifiers(Modifiers);
+  if (modifiers & Qt::ShiftModifier) shift.Include(TShiftStateItem::ssShift);
+  if (modifiers & Qt::AltModifier) shift.Include(TShiftStateItem::ssAlt);
+  if (modifiers & Qt::ControlModifier) shift.Include(TShiftStateItem::ssCtrl);
+  on_key_down_(this, key, shift);
+  return key == 0;
 }
 
 void TForm::ApplyFormProperties() {
@@ -362,7 +489,8 @@ void TForm::ReadLayoutText(const std::string& Text, const std::string& FileName,
   const TLayoutObject root = ParseLayout(Text, FileName);
   TReader::THandlers handlers;
   for (const TBinding& binding : Bindings) {
-    if (binding.Handler) handlers[binding.Name] = Guarded(binding.Handler);
+    if (binding.Handler) handlers[binding.Name].Notify = Guarded(binding.Handler);
+    if (binding.KeyHandler) handlers[binding.Name].Key = Guarded(binding.KeyHandler);
   }
 
   class_name_ = root.ClassName;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,35 @@ class TObject {
 
 // An event handler that takes the component raising the event.
 using TNotifyEvent = std::function<void(TObject* Sender)>;
+
+using Word = std::uint16_t;
+
+// The modifier keys held during a key event.
+enum class TShiftStateItem : std::uint8_t { ssShift, ssAlt, ssCtrl };
+
+// A set of modifier keys; empty when none is held.
+class TShiftState {
+ public:
+  TShiftState() = default;
+  TShiftState(std::initializer_list<TShiftStateItem> Items) {
+    for (TShiftStateItem item : Items) Include(item);
+  }
+  bool Contains(TShiftStateItem Item) const { return (bits_ & Bit(Item)) != 0; }
+  void Include(TShiftStateItem Item) { bits_ = static_cast<std::uint8_t>(bits_ | Bit(Item)); }
+  bool Empty() const { return bits_ == 0; }
+  bool operator==(const TShiftState& Other) const { return bits_ == Other.bits_; }
+  bool operator!=(const TShiftState& Other) const { return bits_ != Other.bits_; }
+
+ private:
+  static std::uint8_t Bit(TShiftStateItem Item) {
+    return static_cast<std::uint8_t>(1u << static_cast<unsigned>(Item));
+  }
+  std::uint8_t bits_ = 0;
+};
+
+// A key handler: Key is the virtual-key code (VK_ESCAPE, 'A'); a handler
+// that sets it to 0 keeps the key from the control that would get it.
+using TKeyEvent = std::function<void(TObject* Sender, Word& Key, TShiftState Shift)>;
 
 // A property value as a layout states it.
 struct TPropertyValue {
@@ -75,6 +105,9 @@ class TComponent : public TObject {
   virtual bool HasParent() const { return false; }
   virtual void ReadProperty(const std::string& Property, const TPropertyValue& Value);
   virtual void SetEvent(const std::string& Event, TNotifyEvent Handler);
+  // The same for events whose handler takes a key (OnKeyDown); the default
+  // refuses every one with EReadError.
+  virtual void SetKeyEvent(const std::string& Event, TKeyEvent Handler);
   virtual void Loaded() {}
 
  protected:

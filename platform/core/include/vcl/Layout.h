@@ -41,12 +41,18 @@ TLayoutObject ParseLayout(std::string_view Text, const std::string& FileName);
 // and Handlers: both outlive it.
 class TReader {
  public:
-  using THandlers = std::map<std::string, TNotifyEvent>;
+  // A published method: a plain handler or a key handler, one of the two.
+  struct THandler {
+    TNotifyEvent Notify;
+    TKeyEvent Key;
+  };
+  using THandlers = std::map<std::string, THandler>;
 
   TReader(TComponent& Root, const std::string& FileName, const THandlers& Handlers);
 
   // Reads the object's properties into Component: "OnX = Name" binds the
-  // event OnX to the handler Name, anything else goes to ReadProperty.
+  // event OnX to the handler Name (through SetKeyEvent for a key handler,
+  // SetEvent for the others), anything else goes to ReadProperty.
   void ReadProperties(TComponent& Component, const TLayoutObject& Object);
   // Creates the objects nested in Object as components inside Parent, depth
   // first, with their properties and their own nested objects.

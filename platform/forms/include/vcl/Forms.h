@@ -18,6 +18,7 @@
 #include "vcl/SysUtils.h"
 #include "vcl/WinMain.h"
 
+class QObject;
 class QWidget;
 
 namespace vcl {
@@ -33,8 +34,9 @@ struct TPublishedEntry {
   // not fit the member's type.
   std::function<bool(F&, TComponent*)> Assign;
   const std::type_info* MemberType = nullptr;
-  // Handlers.
+  // Handlers: a plain one or a key handler.
   void (F::*Method)(TObject*) = nullptr;
+  void (F::*KeyMethod)(TObject*, Word&, TShiftState) = nullptr;
 };
 
 // A published component member: the layout's component of that name is
@@ -63,6 +65,15 @@ TPublishedEntry<F> Publish(std::string Name, void (F::*Method)(TObject*)) {
   return entry;
 }
 
+// A published key handler (OnKeyDown = FormKeyDown).
+template <class F>
+TPublishedEntry<F> Publish(std::string Name, void (F::*Method)(TObject*, Word&, TShiftState)) {
+  TPublishedEntry<F> entry;
+  entry.Name = std::move(Name);
+  entry.KeyMethod = Method;
+  return entry;
+}
+
 // Layout text handed over directly (tests, generated layouts), with the file
 // name that error messages give.
 struct TLayoutText {
@@ -72,6 +83,13 @@ struct TLayoutText {
 
 // A top-level window built from a layout. Its widget is created hidden; the
 // first show raises OnActivate once.
+//
+// OnKeyDown gets each key pressed in the window that has a virtual-key code.
+// With KeyPreview (False unless the layout or code sets it) the form gets
+// every such key before the control that has the focus, and a handler that
+// sets Key to 0 keeps it from that control; without it the form gets only
+// the keys pressed while no control of it has the focus. Keys that a
+// caption's mnemonic takes (Alt+letter) go to their control alone.
 class TForm : public TComponent {
  public:
   explicit TForm(TComponent* AOwner);
@@ -110,8 +128,13 @@ class TForm : public TComponent {
   // Reads the form's own layout properties; throws EReadError for unknown
   // ones or bad values.
   void ReadProperty(const std::string& Property, const TPropertyValue& Value) override;
+  bool KeyPreview() const { return key_preview_; }
+  void SetKeyPreview(bool Value);
+
   // Accepts OnActivate; throws EReadError for other events.
   void SetEvent(const std::string& Event, TNotifyEvent Handler) override;
+  // Accepts OnKeyDown; throws EReadError for other events.
+  void SetKeyEvent(const std::string& Event, TKeyEvent Handler) override;
 
  protected:
   // Builds the form from the layout in the Qt resource or file at
@@ -133,6 +156,7 @@ class TForm : public TComponent {
  private:
   friend class TApplication;
   friend class TFormWidget;
+  friend class TKeyFilter;
 
   // A published entry with the form bound in.
   struct TBinding {
@@ -140,6 +164,7 @@ class TForm : public TComponent {
     std::function<bool(TComponent*)> Assign;  // members
     const std::type_info* MemberType = nullptr;
     TNotifyEvent Handler;  // handlers
+    TKeyEvent KeyHandler;  // key handlers
   };
 
   template <class F>
@@ -153,6 +178,11 @@ class TForm : public TComponent {
       if (entry.Method != nullptr) {
         auto method = entry.Method;
         binding.Handler = [&form, method](TObject* Sender) { (form.*method)(Sender); };
+      } else if (entry.KeyMethod != nullptr) {
+        auto method = entry.KeyMethod;
+        binding.KeyHandler = [&form, method](TObject* Sender, Word& Key, TShiftState Shift) {
+          (form.*method)(Sender, Key, Shift);
+        };
       } else {
         auto assign = entry.Assign;
         binding.Assign = [&form, assign](TComponent* Component) { return assign(form, Component); };
@@ -171,11 +201,17 @@ class TForm : public TComponent {
   void WidgetClosed();
   void FitOuterSize();
   void KeepOnScreen();
+  // Raises OnKeyDown for the key when it has a code; true when the handler
+  // took the key (set it to 0).
+  bool KeyDown(int QtKey, int Modifiers);
 
   QWidget* widget_;
   std::string class_name_ = "TForm";
   std::string caption_;
   TNotifyEvent on_activate_;
+  TKeyEvent on_key_down_;
+  bool key_preview_ = false;
+  QObject* key_filter_ = nullptr;  // on the application once OnKeyDown is bound
   bool shown_once_ = false;
   bool outer_size_fitted_ = false;
   int added_height_ = 0;  // by SetClientHeight, beyond the layout's height
