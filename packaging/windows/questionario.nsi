@@ -175,6 +175,13 @@ FunctionEnd
   Delete "$DESKTOP\${NOME}.lnk"
 !macroend
 
+# The bank folder of each program, for a start in the program folder (a
+# double-click on the .exe there), which has no bank: the program reads it
+# from this installation's entry.
+!macro Registro PROGRAMA NOME TABELA1 TABELA2 DESCRICAO
+  WriteRegStr SHCTX "${CHAVE}" "Banco ${NOME}" "$BANCOS\${NOME}"
+!macroend
+
 !macro Leiame PROGRAMA NOME TABELA1 TABELA2 DESCRICAO
   FileWrite $R9 "  ${NOME}: $BANCOS\${NOME}$\r$\n"
 !macroend
@@ -262,6 +269,7 @@ Section "Programas e bancos de exemplo" SecProgramas
   WriteRegStr SHCTX "${CHAVE}" "DisplayIcon" "$INSTDIR\kestrova.exe"
   WriteRegStr SHCTX "${CHAVE}" "InstallLocation" "$INSTDIR"
   WriteRegStr SHCTX "${CHAVE}" "Bancos" "$BANCOS"
+  !insertmacro ParaCadaPerfil Registro
   WriteRegStr SHCTX "${CHAVE}" "UninstallString" '"$INSTDIR\Desinstalar.exe"'
   WriteRegStr SHCTX "${CHAVE}" "QuietUninstallString" '"$INSTDIR\Desinstalar.exe" /S'
   WriteRegDWORD SHCTX "${CHAVE}" "NoModify" 1

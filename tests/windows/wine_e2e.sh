@@ -8,7 +8,8 @@
 #   - quizbanco.exe importar into a new folder whose name has accents, and
 #     its --help on a console (whole letters) and through a pipe (bytes);
 #   - the installer, silent, into a fresh prefix: the banks in the public
-#     documents, the Start-menu shortcuts start the programs there, the
+#     documents, the Start-menu shortcuts start the programs there, so
+#     does a start in the program folder, the
 #     installed quizbanco.exe checks them; a teacher's changed bank survives
 #     a second installation, the uninstaller and an upgrade over an older
 #     build in another folder (which leaves one installation); a per-user
@@ -227,6 +228,22 @@ shortcut_run() {
     bash "$root/tests/e2e/quiz_keyboard.sh" "$menu/$1.lnk" "$empty"
 }
 
+# program_folder_run PREFIX PROGRAM: runs the program with its own folder as
+# the working folder, as a double-click on the .exe there does.
+program_folder_run() { cd "$(dirname "$2")" && runner "$1" "$2"; }
+export -f program_folder_run
+
+# folder_run NAME: the installed program started in the program folder,
+# which has no bank, finds the bank the installer recorded for it and is
+# answered to the end.
+folder_run() {
+  local empty="$work/sem-banco"
+  mkdir -p "$empty"
+  echo "nenhum banco aqui" >"$empty/LEIAME.txt"
+  QUIZ_RUNNER="program_folder_run $installed" \
+    bash "$root/tests/e2e/quiz_keyboard.sh" "$target/$1.exe" "$empty"
+}
+
 installed_check() {
   local perfil
   for perfil in kestrova orlisk; do
@@ -336,6 +353,8 @@ check "every .exe has version information and a manifest, and verifies as signed
   signed_and_versioned
 check "the Kestrova shortcut starts it in its bank folder" shortcut_run Kestrova
 check "the Orlisk shortcut starts it in its bank folder" shortcut_run Orlisk
+check "kestrova.exe started in the program folder finds its installed bank" folder_run kestrova
+check "orlisk.exe started in the program folder finds its installed bank" folder_run orlisk
 check "the installed quizbanco.exe check passes on the installed banks" installed_check
 check "a teacher changes the Kestrova bank with the installed tool" change_bank
 check "installing again keeps the changed bank" reinstall_keeps_bank

@@ -2,12 +2,14 @@
 // The graphical entry function: start-up guard, window creation, event loop.
 #include <exception>
 
+#include "PastaDoBanco.h"
 #include "Principal.h"
 
 int WINAPI WinMain(vcl::HINSTANCE, vcl::HINSTANCE, vcl::LPSTR, int) {
   // The boxes are titled with the project's name, as the classic platform
   // titles them by default (the program's file is its name in small letters).
   vcl::Application->SetTitle(perfil::Nome);
+  principal::EntrarNaPastaDoBancoInstalado();
   try {
     vcl::Application->Initialize();
     vcl::Application->CreateForm(FPrincipal);
