@@ -5,13 +5,6 @@
 # QUIZ_DATADIR, QUIZ_MODELO (the template) and QUIZ_SAIDA (where to write it).
 set(QUIZ_EXEC "${CMAKE_INSTALL_PREFIX}/${QUIZ_BINDIR}/${QUIZ_PROGRAMA}")
 set(QUIZ_EXEMPLOS "${CMAKE_INSTALL_PREFIX}/${QUIZ_DATADIR}/questionario/${QUIZ_PROGRAMA}")
-# A system installation (the Debian package) starts the program in its bank
-# under /var/lib, which the package seeds from the sample and keeps; any
-# other installation starts it on the sample.
-if(CMAKE_INSTALL_PREFIX STREQUAL "/usr")
-  set(QUIZ_PASTA "/var/lib/questionario/${QUIZ_PROGRAMA}")
-else()
-  set(QUIZ_PASTA "${QUIZ_EXEMPLOS}")
-endif()
+include("${CMAKE_CURRENT_LIST_DIR}/PastaDoBanco.cmake")
 configure_file("${QUIZ_MODELO}" "${QUIZ_SAIDA}" @ONLY)
 file(INSTALL "${QUIZ_SAIDA}" DESTINATION "${CMAKE_INSTALL_PREFIX}/${QUIZ_DATADIR}/applications")

@@ -5,14 +5,7 @@
 # QUIZ_PROGRAMA, QUIZ_MODELO (the page with the profile filled in), QUIZ_SAIDA
 # (where to write it), QUIZ_DATADIR, QUIZ_PASTA_MANUAL and QUIZ_GZIP.
 set(QUIZ_EXEMPLOS "${CMAKE_INSTALL_PREFIX}/${QUIZ_DATADIR}/questionario/${QUIZ_PROGRAMA}")
-# A system installation (the Debian package) starts the program in its bank
-# under /var/lib, which the package seeds from the sample and keeps; any
-# other installation starts it on the sample.
-if(CMAKE_INSTALL_PREFIX STREQUAL "/usr")
-  set(QUIZ_PASTA "/var/lib/questionario/${QUIZ_PROGRAMA}")
-else()
-  set(QUIZ_PASTA "${QUIZ_EXEMPLOS}")
-endif()
+include("${CMAKE_CURRENT_LIST_DIR}/../PastaDoBanco.cmake")
 set(QUIZ_DOC "${CMAKE_INSTALL_PREFIX}/${QUIZ_DATADIR}/doc/questionario")
 configure_file("${QUIZ_MODELO}" "${QUIZ_SAIDA}" @ONLY)
 execute_process(COMMAND "${QUIZ_GZIP}" -9nf "${QUIZ_SAIDA}" RESULT_VARIABLE resultado)

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "BancoDeTeste.h"
 #include "Principal.h"
@@ -15,6 +16,17 @@
 #include "vcl/Testing.h"
 
 namespace teste {
+
+// Every question and alternative 255 capitals W, the widest letter: five
+// lines each, more than the layout has room for, so the window grows.
+inline std::vector<Questao> BancoDeMaiusculas() {
+  std::vector<Questao> Banco = BancoCompleto(perfil::MaiorQuestao);
+  for (Questao& Q : Banco) {
+    Q.Pergunta = std::string(255, 'W');
+    for (auto& Alternativa : Q.Alternativas) Alternativa.second = std::string(255, 'W');
+  }
+  return Banco;
+}
 
 // Ticks an option button with a click on its indicator.
 inline void Marca(vcl::TRadioButton* Opcao) {

@@ -11,16 +11,6 @@ using namespace teste;
 
 namespace {
 
-// Every question and alternative 255 capitals W: the window grows.
-std::vector<Questao> BancoDeMaiusculas() {
-  std::vector<Questao> Banco = BancoCompleto(perfil::MaiorQuestao);
-  for (Questao& Q : Banco) {
-    Q.Pergunta = std::string(255, 'W');
-    for (auto& Alternativa : Q.Alternativas) Alternativa.second = std::string(255, 'W');
-  }
-  return Banco;
-}
-
 // Where one axis of the window must start: at the layout's position when the
 // window fits there, moved back just enough when it would pass the far edge,
 // at the start of the room when it is longer than the room.

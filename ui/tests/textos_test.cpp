@@ -79,17 +79,6 @@ std::vector<Questao> BancoComQuebrasDeLinha() {
   return Banco;
 }
 
-// Every question and alternative 255 capitals W, the widest letter: five
-// lines each, more than the layout has room for.
-std::vector<Questao> BancoDeMaiusculas() {
-  std::vector<Questao> Banco = BancoCompleto(perfil::MaiorQuestao);
-  for (Questao& Q : Banco) {
-    Q.Pergunta = std::string(255, 'W');
-    for (auto& Alternativa : Q.Alternativas) Alternativa.second = std::string(255, 'W');
-  }
-  return Banco;
-}
-
 // Suggestions of every wrong answer, all different, two per question where
 // the profile has the second: the longest report.
 std::vector<Questao> BancoDoMaiorRelatorio() {
