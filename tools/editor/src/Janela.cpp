@@ -22,6 +22,7 @@
 #include <QSettings>
 #include <QSortFilterProxyModel>
 #include <QSplitter>
+#include <QTemporaryDir>
 #include <QStatusBar>
 #include <QTableView>
 #include <QUndoCommand>
@@ -205,6 +206,7 @@ Janela::Janela(QSettings* Ajustes, QWidget* Pai)
   filtro_->setSourceModel(modelo_);
   CriarPainel();
   CriarAcoes();
+  CriarExperimento();
   connect(pilha_, &QUndoStack::cleanChanged, this, [this] { AtualizarTitulo(); });
   AtualizarTitulo();
   resize(1000, 640);
@@ -478,6 +480,7 @@ void Janela::Trocar(std::unique_ptr<BancoEditado> Novo) {
   lista_->setCurrentIndex(filtro_->index(0, 0));
   if (atual_ == 0) Mostrar(1);
   AtualizarTitulo();
+  AtualizarExperimento();
 }
 
 void Janela::Mostrar(int Numero) {

@@ -103,7 +103,7 @@ class JanelaTest : public QObject {
       }
     }
     QCOMPARE(atalhos, QStringList({"Ctrl+N", "Ctrl+O", "Ctrl+S", "Ctrl+Shift+S", "Ctrl+Q", "Ctrl+Z",
-                                   "Ctrl+Y", "Ctrl+F"}));
+                                   "Ctrl+Y", "Ctrl+F", "F5"}));
   }
 
   void pastaSemTabelasPerguntaOPrograma() {

@@ -5,6 +5,7 @@
 
 #include <QMainWindow>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -22,6 +23,7 @@ class QMessageBox;
 class QSettings;
 class QPlainTextEdit;
 class QTableView;
+class QTemporaryDir;
 class QUndoStack;
 
 namespace editor {
@@ -53,6 +55,14 @@ class Janela : public QMainWindow {
   // Where "Salvar como" and "Abrir" ask for a folder; tests answer here.
   std::function<QString(const QString& Titulo)> EscolherPasta;
 
+  // Starts the bank's program on the bank as it is in the window (see
+  // Experimentar.cpp). False, after telling why, when it did not start.
+  bool Experimentar();
+  // The folders the quiz programs are looked for in: the editor's own.
+  QStringList PastasDosProgramas;
+  // The process id of the program the last Experimentar started, or 0.
+  qint64 ProgramaIniciado() const { return iniciado_; }
+
   const BancoEditado* Banco() const { return banco_.get(); }
   int Atual() const { return atual_; }
   void Mostrar(int Numero);
@@ -68,6 +78,8 @@ class Janela : public QMainWindow {
  private:
   void CriarAcoes();
   void CriarPainel();
+  void CriarExperimento();
+  void AtualizarExperimento();
   void Trocar(std::unique_ptr<BancoEditado> Novo);
   void Editado(Campo C, const QString& Texto);
   void AtualizarEditor();
@@ -105,6 +117,11 @@ class Janela : public QMainWindow {
   QAction* salvar_;
   QAction* salvarComo_;
   QWidget* painel_;
+  QAction* experimentar_ = nullptr;
+  // The scratch folders of the banks tried out, removed with the window.
+  std::unique_ptr<QTemporaryDir> rascunhos_;
+  int tentativas_ = 0;
+  qint64 iniciado_ = 0;
 };
 
 }  // namespace editor
