@@ -20,7 +20,7 @@ struct Perfil {
 };
 
 // Every profile of the table linked in, in its order: the shipped programs'
-// (quizbanco_perfis, generated from profiles/*/Ajustes.cmake) in the tool,
+// (banco_perfis, generated from profiles/*/Ajustes.cmake) in the tool,
 // the tests' own table in its tests. Throws nothing.
 std::span<const Perfil> Perfis();
 
