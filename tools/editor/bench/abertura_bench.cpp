@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Opening a bank in the editor until the list and the first question are
 // painted, against reading the same two tables with the Paradox library
-// alone (every value of every row), in one run: the shipped bank of the
+// alone (every value of every row), in one run, with the editor's reading
+// and checking of the bank on their own to show where the time goes: the shipped bank of the
 // program with the most questions, and the same number of questions with
 // every text at its 255-character limit.
 #include <benchmark/benchmark.h>
@@ -66,6 +67,27 @@ void LeituraParadox(benchmark::State& State) {
       }
     }
     benchmark::DoNotOptimize(soma);
+  }
+  Nomear(State);
+}
+
+// The window's two steps without the window: the bank read into the
+// editor's model, and every check of the bank.
+void LeituraDoEditor(benchmark::State& State) {
+  const std::string pasta = OsBancos().De(State.range(0));
+  for (auto _ : State) {
+    const editor::BancoEditado b = editor::BancoEditado::Abrir(MaiorPerfil(), pasta);
+    benchmark::DoNotOptimize(b.Quantas());
+  }
+  Nomear(State);
+}
+
+void ConferenciaDoBanco(benchmark::State& State) {
+  const editor::BancoEditado b =
+      editor::BancoEditado::Abrir(MaiorPerfil(), OsBancos().De(State.range(0)));
+  for (auto _ : State) {
+    const std::vector<editor::Conferencia> c = b.Conferir();
+    benchmark::DoNotOptimize(c.data());
   }
   Nomear(State);
 }
@@ -153,6 +175,8 @@ void AberturaNoEditor(benchmark::State& State) {
 }
 
 BENCHMARK(LeituraParadox)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(LeituraDoEditor)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ConferenciaDoBanco)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(AberturaNoEditor)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
