@@ -7,8 +7,8 @@
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <unordered_map>
+#include <vector>
 
 #include "unicode/Utf8.h"
 
@@ -59,20 +59,34 @@ std::string DecodeSingleByte(std::string_view Bytes, const SingleByteCodePage& P
   return out;
 }
 
-using ReverseMap = std::unordered_map<char32_t, unsigned char>;
+// The byte of each character a single-byte page holds: a direct table for
+// the code points below 256 (every page's ASCII and most of its letters),
+// a map for the others. Where a page holds a character twice, its first byte.
+struct ReverseMap {
+  std::array<std::int16_t, 256> Low;  // -1: not in the page
+  std::unordered_map<char32_t, unsigned char> High;
+};
 
+// Made once, for every page, at the first use of any.
 const ReverseMap& ReverseFor(const SingleByteCodePage& Page) {
-  static std::mutex mutex;
-  static std::unordered_map<int, ReverseMap> maps;
-  std::lock_guard<std::mutex> lock(mutex);
-  auto [slot, inserted] = maps.try_emplace(Page.Number);
-  if (inserted) {
-    for (int byte = 0; byte < 256; ++byte) {
-      const char16_t code = Page.Chars[byte];
-      if (code != kReplacement) slot->second.emplace(code, static_cast<unsigned char>(byte));
+  static const std::vector<ReverseMap> maps = [] {
+    std::vector<ReverseMap> all;
+    for (const SingleByteCodePage& P : kSingleByteCodePages) {
+      ReverseMap& m = all.emplace_back();
+      m.Low.fill(-1);
+      for (int byte = 0; byte < 256; ++byte) {
+        const char16_t code = P.Chars[byte];
+        if (code == kReplacement) continue;
+        if (code < 256) {
+          if (m.Low[code] < 0) m.Low[code] = static_cast<std::int16_t>(byte);
+        } else {
+          m.High.emplace(code, static_cast<unsigned char>(byte));
+        }
+      }
     }
-  }
-  return slot->second;
+    return all;
+  }();
+  return maps[static_cast<std::size_t>(&Page - kSingleByteCodePages)];
 }
 
 std::optional<std::string> EncodeSingleByte(std::string_view Utf8, const SingleByteCodePage& Page) {
@@ -81,11 +95,23 @@ std::optional<std::string> EncodeSingleByte(std::string_view Utf8, const SingleB
   out.reserve(Utf8.size());
   std::size_t pos = 0;
   while (pos < Utf8.size()) {
-    const std::optional<char32_t> code = NextCodePoint(Utf8, pos);
-    if (!code) return std::nullopt;
-    const auto found = reverse.find(*code);
-    if (found == reverse.end()) return std::nullopt;
-    out.push_back(static_cast<char>(found->second));
+    const auto lead = static_cast<unsigned char>(Utf8[pos]);
+    char32_t code = lead;
+    if (lead < 0x80) {
+      ++pos;
+    } else {
+      const std::optional<char32_t> next = NextCodePoint(Utf8, pos);
+      if (!next) return std::nullopt;
+      code = *next;
+    }
+    if (code < 256) {
+      if (reverse.Low[code] < 0) return std::nullopt;
+      out.push_back(static_cast<char>(reverse.Low[code]));
+    } else {
+      const auto found = reverse.High.find(code);
+      if (found == reverse.High.end()) return std::nullopt;
+      out.push_back(static_cast<char>(found->second));
+    }
   }
   return out;
 }
