@@ -76,7 +76,11 @@ std::size_t CodePointCount(std::string_view Text) {
   std::size_t count = 0;
   std::size_t pos = 0;
   while (pos < Text.size()) {
-    if (!NextCodePoint(Text, pos)) ++pos;
+    if (static_cast<unsigned char>(Text[pos]) < 0x80) {
+      ++pos;
+    } else if (!NextCodePoint(Text, pos)) {
+      ++pos;
+    }
     ++count;
   }
   return count;
