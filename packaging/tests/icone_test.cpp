@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-// The icons gera_icone makes from the MAINICON drawing, read back by Qt as a
-// desktop reads them: every PNG size decodes and shows the drawing (larger
-// sizes pixel for pixel, smaller ones as the average of the area covered),
-// the SVG shows the same 32 x 32 picture as the PNG, and the Windows .ico
-// holds that picture and every size Windows asks for, 16 to 256.
+// The icons gera_icone makes from a drawing (MAINICON, or the editor's), read
+// back by Qt as a desktop reads them: every PNG size decodes and shows the
+// drawing (larger sizes pixel for pixel, smaller ones as the average of the
+// area covered), the SVG shows the same 32 x 32 picture as the PNG, and the
+// Windows .ico holds that picture and every size Windows asks for, 16 to 256.
 #include <QColor>
 #include <QFile>
 #include <QImage>
@@ -16,6 +16,9 @@
 namespace {
 
 const QString kHicolor = QStringLiteral(QUIZ_ICONE_HICOLOR);
+// The icon's name in the theme: "questionario" (the programs') or
+// "quizeditor" (the editor's).
+const QString kNome = QStringLiteral(QUIZ_ICONE_NOME);
 
 QImage Abrir(const QString& Arquivo) {
   QImage imagem(Arquivo);
@@ -23,7 +26,7 @@ QImage Abrir(const QString& Arquivo) {
 }
 
 QImage Png(int Lado) {
-  return Abrir(QStringLiteral("%1/%2x%2/apps/questionario.png").arg(kHicolor).arg(Lado));
+  return Abrir(QStringLiteral("%1/%2x%2/apps/%3.png").arg(kHicolor).arg(Lado).arg(kNome));
 }
 
 QString Descrever(QRgb Pixel) {
@@ -75,7 +78,7 @@ class IconeTest : public QObject {
 
   // The SVG's rectangles, painted one pixel at a time, make the 32 x 32 PNG.
   void svg() {
-    QFile arquivo(kHicolor + "/scalable/apps/questionario.svg");
+    QFile arquivo(kHicolor + "/scalable/apps/" + kNome + ".svg");
     QVERIFY(arquivo.open(QIODevice::ReadOnly));
     QXmlStreamReader xml(&arquivo);
     QImage pintada(32, 32, QImage::Format_ARGB32);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Builds the Debian package with CPack and checks it as Debian would: lintian
-# without any error or warning; its control fields (Maintainer and Version as
+# Builds the Debian package (the programs, the tool and the editor) with
+# CPack and checks it as Debian would: lintian without any error or warning;
+# its control fields (Maintainer and Version as
 # configured, Depends on the Qt 6 runtime found by dpkg-shlibdeps); then,
 # installed by dpkg into a clean root (unpacked there when not run as root),
 # its files and their modes, the changelog's version, the licence in
@@ -85,9 +86,12 @@ contents=$(awk '{print $6}' <<<"$listing")
 
 doc=usr/share/doc/questionario
 want=(usr/bin/quizbanco usr/share/man/man1/quizbanco.1.gz "$doc/copyright" "$doc/changelog.gz"
-      usr/share/icons/hicolor/scalable/apps/questionario.svg)
-for size in ${QUIZ_ICONE_TAMANHOS:?}; do
-  want+=("usr/share/icons/hicolor/${size}x${size}/apps/questionario.png")
+      usr/bin/quizeditor usr/share/man/man1/quizeditor.1.gz usr/share/applications/quizeditor.desktop)
+for icon in questionario quizeditor; do
+  want+=("usr/share/icons/hicolor/scalable/apps/$icon.svg")
+  for size in ${QUIZ_ICONE_TAMANHOS:?}; do
+    want+=("usr/share/icons/hicolor/${size}x${size}/apps/$icon.png")
+  done
 done
 for program in "${programs[@]}"; do
   want+=("usr/bin/$program" "usr/share/applications/$program.desktop"
@@ -135,6 +139,22 @@ for program in "${programs[@]}"; do
       || fail "$metainfo does not launch $program.desktop"
   fi
 done
+# The editor's entry starts the installed editor, which finds the programs
+# beside it.
+entry="$root/usr/share/applications/quizeditor.desktop"
+if [ -f "$entry" ]; then
+  grep -qx "Exec=/usr/bin/quizeditor" "$entry" || fail "quizeditor entry: Exec"
+  grep -q "^Path=" "$entry" && fail "quizeditor entry has a Path"
+  report=$(desktop-file-validate "$entry" 2>&1) || true
+  [ -z "$report" ] || fail "desktop-file-validate quizeditor.desktop: $report"
+fi
+metainfo=$(ls "$root"/usr/share/metainfo/*.quizeditor.metainfo.xml 2>/dev/null || true)
+if [ -z "$metainfo" ]; then
+  fail "package lacks /usr/share/metainfo/*.quizeditor.metainfo.xml"
+else
+  grep -qF '<launchable type="desktop-id">quizeditor.desktop</launchable>' "$metainfo" \
+    || fail "$metainfo does not launch quizeditor.desktop"
+fi
 for metainfo in "$root"/usr/share/metainfo/*.metainfo.xml; do
   [ -f "$metainfo" ] || continue
   report=$(appstreamcli validate --no-net --explain "$metainfo" 2>&1) \

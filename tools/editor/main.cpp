@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Editor de questões: the teachers' editor of the programs' question banks.
 #include <QApplication>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -12,6 +13,9 @@
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Editor de questões"));
+  // The desktop entry and the icon the installation gives the editor.
+  QGuiApplication::setDesktopFileName(QStringLiteral("quizeditor"));
+  QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("quizeditor")));
   // Qt's own dialogs (the folder chooser) in Portuguese where the
   // translation is installed.
   QTranslator qt;
