@@ -66,7 +66,14 @@ Leitura Ler(const paradox::Table& T) {
     for (std::size_t r = 0; r < T.RowCount(); ++r) {
       const std::string texto = T.GetText(r, f);
       std::u32string letras;
+      letras.reserve(texto.size());
       for (std::size_t pos = 0; pos < texto.size();) {
+        const auto byte = static_cast<unsigned char>(texto[pos]);
+        if (byte < 0x80) {
+          letras.push_back(byte);
+          ++pos;
+          continue;
+        }
         const std::optional<char32_t> c = unicode::NextCodePoint(texto, pos);
         if (!c) ++pos;
         letras.push_back(c.value_or(0xFFFD));
