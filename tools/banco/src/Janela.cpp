@@ -108,6 +108,8 @@ std::string Estranho(const std::string& Utf8) {
       return std::string("o caractere de controle U+") + codigo + ", que a janela não mostra";
     }
     if (*c == 0xAD) return "um hífen opcional (U+00AD), que a janela não mostra";
+    // Code page 1252 holds ASCII as it is.
+    if (*c < 0x80 && kLarguras[*c] != 0) continue;
     std::string um = Utf8.substr(inicio, pos - inicio);
     std::string b = Em1252(um);
     if (b.size() == 1 && kLarguras[static_cast<unsigned char>(b[0])] == 0)
