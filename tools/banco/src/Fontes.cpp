@@ -115,6 +115,11 @@ std::vector<Problema> AvisosDeFontes(
   auto ler = [&](const std::string& Tabela, int Linha, const char* Coluna,
                  std::string_view Texto) {
     for (std::size_t i = 0; i < Texto.size();) {
+      // ASCII belongs to no script of the table.
+      if (static_cast<unsigned char>(Texto[i]) < 0x80) {
+        ++i;
+        continue;
+      }
       const std::optional<char32_t> c = unicode::NextCodePoint(Texto, i);
       if (!c) {
         ++i;
