@@ -2,7 +2,8 @@
 // Opening a bank in the editor until the list and the first question are
 // painted, against reading the same two tables with the Paradox library
 // alone (every value of every row), in one run, with the editor's reading
-// and checking of the bank on their own to show where the time goes: the shipped bank of the
+// and checking of the bank and a repaint of the whole window on their own
+// to show where the time goes: the shipped bank of the
 // program with the most questions, and the same number of questions with
 // every text at its 255-character limit.
 #include <benchmark/benchmark.h>
@@ -174,10 +175,28 @@ void AberturaNoEditor(benchmark::State& State) {
   Nomear(State);
 }
 
+// The floor of any showing: the same window, the bank open, painted whole
+// again with nothing changed.
+void PinturaDaJanela(benchmark::State& State) {
+  const testsupport::ScratchFolder ajustes("abertura_bench_ajustes");
+  QSettings lembrancas(QString::fromStdString(ajustes.PathOf("editor.ini")),
+                       QSettings::IniFormat);
+  editor::Janela janela(&lembrancas);
+  janela.show();
+  if (!janela.AbrirPasta(QString::fromStdString(OsBancos().De(State.range(0))))) {
+    State.SkipWithError("o banco não foi aberto");
+    return;
+  }
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  for (auto _ : State) janela.repaint();
+  Nomear(State);
+}
+
 BENCHMARK(LeituraParadox)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(LeituraDoEditor)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ConferenciaDoBanco)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(AberturaNoEditor)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PinturaDaJanela)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
