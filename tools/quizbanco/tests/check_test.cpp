@@ -12,7 +12,7 @@
 #include <unistd.h>
 #endif
 
-#include "Auxiliares.h"
+#include "Rodar.h"
 
 namespace quizbanco::teste {
 namespace {

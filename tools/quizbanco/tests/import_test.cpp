@@ -9,7 +9,7 @@
 #include <set>
 #include <sstream>
 
-#include "Auxiliares.h"
+#include "Rodar.h"
 #include "paradox/CodePage.h"
 #include "paradox/Reader.h"
 #include "paradox/System.h"

@@ -16,7 +16,7 @@
 #include <unistd.h>
 #endif
 
-#include "Auxiliares.h"
+#include "Rodar.h"
 #include "paradox/Reader.h"
 #include "quizbanco/Importacao.h"
 #include "quizbanco/Planilha.h"

@@ -4,7 +4,7 @@
 // would not show as they stand.
 #include <gtest/gtest.h>
 
-#include "Auxiliares.h"
+#include "Rodar.h"
 #include "quizbanco/Janela.h"
 
 namespace quizbanco::teste {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "Auxiliares.h"
+#include "Rodar.h"
 #include "paradox/CodePage.h"
 
 namespace quizbanco::teste {

@@ -11,7 +11,7 @@
 
 #include <zip.h>
 
-#include "Auxiliares.h"
+#include "Rodar.h"
 #include "quizbanco/Formatos.h"
 #include "quizbanco/Planilha.h"
 #include "quizbanco/PlanilhaZip.h"

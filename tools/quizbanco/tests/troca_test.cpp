@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "Auxiliares.h"
+#include "Rodar.h"
 #include "paradox/Reader.h"
 #include "quizbanco/Arquivos.h"
 #include "quizbanco/Planilha.h"

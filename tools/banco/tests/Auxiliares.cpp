@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Test helpers of the bank tool.
+// Test helpers of the bank model.
 #include "Auxiliares.h"
 
 #include <fstream>
@@ -12,7 +12,6 @@
 #include "paradox/Writer.h"
 #include "quiz/Esquema.h"
 #include "quizbanco/Arquivos.h"
-#include "quizbanco/Comando.h"
 
 namespace quizbanco::teste {
 
@@ -117,12 +116,6 @@ TabelaCrua Ler(const std::string& Caminho) {
     c.Linhas.push_back(v);
   }
   return c;
-}
-
-Resultado Rodar(const std::vector<std::string>& Args) {
-  std::ostringstream out, err;
-  int status = Executar(Args, out, err);
-  return {status, out.str(), err.str()};
 }
 
 std::string LerArquivo(const std::string& Caminho) {

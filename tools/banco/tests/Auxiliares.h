@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Test helpers: a scratch folder, a sound bank to break, the bank's tables
-// written field by field with the Paradox writer, and the command's output.
+// Test helpers: a scratch folder, a sound bank to break, and the bank's
+// tables written field by field with the Paradox writer.
 #pragma once
 
 #include <filesystem>
@@ -49,14 +49,6 @@ void Gravar(const std::string& Caminho, const TabelaCrua& T, int Versao = 7);
 
 // Every field and every value of the table at that path.
 TabelaCrua Ler(const std::string& Caminho);
-
-// The command's exit status and output.
-struct Resultado {
-  int Status;
-  std::string Saida;
-  std::string Erros;
-};
-Resultado Rodar(const std::vector<std::string>& Args);
 
 // The first question of BancoCorreto(Kestrova()) with another text.
 Questao Uma(std::string Pergunta);
