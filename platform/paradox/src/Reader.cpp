@@ -14,6 +14,10 @@
 #include <system_error>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "paradox/CodePage.h"
 #include "File.h"
 #include "paradox/Error.h"
@@ -213,20 +217,20 @@ bool SameFieldName(std::string_view A, std::string_view B) {
 
 }  // namespace
 
-Table Table::Open(const std::string& Path, const OpenOptions& Options) {
+Table Table::OpenHeader(const std::string& Path, const OpenOptions& Options,
+                        const detail::ByteSource& Source) {
   Table Result;
   Result.path_ = Path;
-  const detail::ReadOnlyFile File(Path);
-  Result.file_size_ = File.Size();
+  Result.file_size_ = Source.Size();
   // The fixed part of the header first, then the header it declares: no
   // byte past a size is read before the size is checked.
   std::string Fixed(static_cast<std::size_t>(std::min<std::uint64_t>(Result.file_size_,
                                                                      kExtendedHeader)),
                     '\0');
-  Fixed.resize(File.ReadInto(0, Fixed.data(), Fixed.size()));
+  Fixed.resize(Source.ReadInto(0, Fixed.data(), Fixed.size()));
   Result.ReadHeader(reinterpret_cast<Bytes>(Fixed.data()), Fixed.size());
   std::string Head(static_cast<std::size_t>(Result.header_size_), '\0');
-  const std::size_t HeadRead = File.ReadInto(0, Head.data(), Head.size());
+  const std::size_t HeadRead = Source.ReadInto(0, Head.data(), Head.size());
   if (HeadRead < Head.size())
     Fail<TruncatedError>(Result.path_, Fault::HeaderPastEnd, {N(Head.size()), N(HeadRead)},
                          "file ends before the end of its header of " + N(Head.size()) +
@@ -235,6 +239,12 @@ Table Table::Open(const std::string& Path, const OpenOptions& Options) {
   const auto* H = reinterpret_cast<Bytes>(Head.data());
   Result.ReadFields(H, Options);
   Result.ReadNames(H);
+  return Result;
+}
+
+Table Table::Open(const std::string& Path, const OpenOptions& Options) {
+  const detail::ReadOnlyFile File(Path);
+  Table Result = OpenHeader(Path, Options, File);
   Result.ReadBlockChain(File);
   Result.FindBlobFile();
   return Result;
@@ -411,9 +421,8 @@ void Table::ReadNames(const unsigned char* D) {
   }
 }
 
-void Table::ReadBlockChain(const detail::ByteSource& Source) {
+bool Table::CheckBlockCounts() {
   const std::uint64_t FileSize = file_size_;
-  const auto AtEnd = static_cast<std::int64_t>(FileSize);
   const std::size_t HeaderEnd = static_cast<std::size_t>(header_size_);
   const std::size_t RecordSize = static_cast<std::size_t>(record_size_);
   const std::size_t BlockSize = static_cast<std::size_t>(block_size_);
@@ -441,11 +450,76 @@ void Table::ReadBlockChain(const detail::ByteSource& Source) {
       Fail<CorruptError>(path_, Fault::NoFirstBlock, {N(record_count_)},
                          "header counts " + N(record_count_) + " records but names no first block",
                          0x0E);
-    return;
+    return false;
   }
   // The blocks the header declares, as far as the file holds them.
   extent_ = std::min<std::uint64_t>(HeaderEnd + blocks_in_file_ * std::uint64_t{BlockSize},
                                     FileSize);
+  return true;
+}
+
+std::uint64_t Table::CheckLink(std::size_t Block, std::size_t LinkAt,
+                               std::vector<bool>& Visited) const {
+  if (Block > blocks_in_file_)
+    Fail<CorruptError>(path_, Fault::BlockPastLast, {N(Block), N(blocks_in_file_)},
+                       "block " + N(Block) + " is past the last block of the table (" +
+                           N(blocks_in_file_) + ")",
+                       static_cast<std::int64_t>(LinkAt));
+  if (Visited[Block])
+    Fail<CorruptError>(path_, Fault::ChainLoops, {N(Block)},
+                       "block chain loops back to block " + N(Block),
+                       static_cast<std::int64_t>(LinkAt));
+  Visited[Block] = true;
+  return header_size_ + (Block - 1) * std::uint64_t(block_size_);
+}
+
+std::size_t Table::CheckBlockHeader(std::size_t Block, std::uint64_t Start, Bytes Head,
+                                    std::size_t RowsBefore) const {
+  const auto LastOffset = static_cast<std::int16_t>(Le16(Head + 4));
+  if (LastOffset < 0) return 0;
+  if (LastOffset % record_size_ != 0)
+    Fail<CorruptError>(path_, Fault::BadLastOffset, {N(Block), N(LastOffset), N(record_size_)},
+                       "block " + N(Block) + ": last record offset " + N(LastOffset) +
+                           " is not a multiple of the record size " + N(record_size_),
+                       static_cast<std::int64_t>(Start + 4));
+  const std::size_t RecordSize = static_cast<std::size_t>(record_size_);
+  const std::size_t Count = static_cast<std::size_t>(LastOffset / record_size_) + 1;
+  const std::uint64_t End = Start + kBlockHeader + Count * RecordSize;
+  if (kBlockHeader + Count * RecordSize > static_cast<std::size_t>(block_size_))
+    Fail<CorruptError>(path_, Fault::LastOffsetOutside, {N(Block), N(LastOffset)},
+                       "block " + N(Block) + ": last record offset " + N(LastOffset) +
+                           " lies outside the block",
+                       static_cast<std::int64_t>(Start + 4));
+  if (End > extent_) BlockEndsPastTheFile(Block);
+  if (RowsBefore + Count > record_count_)
+    Fail<CorruptError>(path_, Fault::ChainHoldsMore, {N(record_count_)},
+                       "block chain holds more records than the header's " + N(record_count_),
+                       static_cast<std::int64_t>(Start));
+  return Count;
+}
+
+void Table::BlockEndsPastTheFile(std::size_t Block) const {
+  Fail<TruncatedError>(path_, Fault::BlockPastEnd, {N(Block)},
+                       "block " + N(Block) + " ends past the end of the file",
+                       static_cast<std::int64_t>(file_size_));
+}
+
+void Table::CheckChainEnd(std::size_t Last, std::size_t Rows) const {
+  if (Last != last_block_)
+    Fail<CorruptError>(path_, Fault::ChainEndsElsewhere, {N(Last), N(last_block_)},
+                       "block chain ends at block " + N(Last) +
+                           ", not at the last block the header names (" + N(last_block_) + ")",
+                       0x10);
+  if (Rows != record_count_)
+    Fail<CorruptError>(path_, Fault::ChainRecordCount, {N(Rows), N(record_count_)},
+                       "block chain holds " + N(Rows) + " records, but the header counts " +
+                           N(record_count_),
+                       6);
+}
+
+void Table::ReadBlockChain(const detail::ByteSource& Source) {
+  if (!CheckBlockCounts()) return;
+  const std::size_t RecordSize = static_cast<std::size_t>(record_size_);
   // First the chain, from each block's header alone: nothing is allocated by
   // the record count before the blocks that hold the records are known.
   struct Link {
@@ -461,59 +535,18 @@ void Table::ReadBlockChain(const detail::ByteSource& Source) {
   std::size_t Previous = 0;
   unsigned char Head[kBlockHeader];
   while (Block != 0) {
-    if (Block > blocks_in_file_)
-      Fail<CorruptError>(path_, Fault::BlockPastLast, {N(Block), N(blocks_in_file_)},
-                         "block " + N(Block) + " is past the last block of the table (" +
-                             N(blocks_in_file_) + ")",
-                         static_cast<std::int64_t>(LinkAt));
-    if (Visited[Block])
-      Fail<CorruptError>(path_, Fault::ChainLoops, {N(Block)},
-                         "block chain loops back to block " + N(Block),
-                         static_cast<std::int64_t>(LinkAt));
-    Visited[Block] = true;
-    const std::uint64_t Start = HeaderEnd + (Block - 1) * std::uint64_t{BlockSize};
+    const std::uint64_t Start = CheckLink(Block, LinkAt, Visited);
     if (Start + kBlockHeader > extent_ || Source.ReadInto(Start, Head, kBlockHeader) < kBlockHeader)
       Fail<TruncatedError>(path_, Fault::BlockPastEnd, {N(Block)},
                            "block " + N(Block) + " is past the end of the file",
                            static_cast<std::int64_t>(Start));
-    const auto LastOffset = static_cast<std::int16_t>(Le16(Head + 4));
-    if (LastOffset >= 0) {
-      if (LastOffset % record_size_ != 0)
-        Fail<CorruptError>(path_, Fault::BadLastOffset, {N(Block), N(LastOffset), N(record_size_)},
-                           "block " + N(Block) + ": last record offset " + N(LastOffset) +
-                               " is not a multiple of the record size " + N(record_size_),
-                           static_cast<std::int64_t>(Start + 4));
-      const std::size_t Count = static_cast<std::size_t>(LastOffset / record_size_) + 1;
-      const std::uint64_t End = Start + kBlockHeader + Count * RecordSize;
-      if (kBlockHeader + Count * RecordSize > BlockSize)
-        Fail<CorruptError>(path_, Fault::LastOffsetOutside, {N(Block), N(LastOffset)},
-                           "block " + N(Block) + ": last record offset " + N(LastOffset) +
-                               " lies outside the block",
-                           static_cast<std::int64_t>(Start + 4));
-      if (End > extent_)
-        Fail<TruncatedError>(path_, Fault::BlockPastEnd, {N(Block)},
-                             "block " + N(Block) + " ends past the end of the file", AtEnd);
-      if (Rows + Count > record_count_)
-        Fail<CorruptError>(path_, Fault::ChainHoldsMore, {N(record_count_)},
-                           "block chain holds more records than the header's " + N(record_count_),
-                           static_cast<std::int64_t>(Start));
-      Rows += Count;
-    }
-    Chain.push_back({Block, Le16(Head), LastOffset});
+    Rows += CheckBlockHeader(Block, Start, Head, Rows);
+    Chain.push_back({Block, Le16(Head), static_cast<std::int16_t>(Le16(Head + 4))});
     Previous = Block;
     LinkAt = static_cast<std::size_t>(Start);
     Block = Le16(Head);
   }
-  if (Previous != last_block_)
-    Fail<CorruptError>(path_, Fault::ChainEndsElsewhere, {N(Previous), N(last_block_)},
-                       "block chain ends at block " + N(Previous) +
-                           ", not at the last block the header names (" + N(last_block_) + ")",
-                       0x10);
-  if (Rows != record_count_)
-    Fail<CorruptError>(path_, Fault::ChainRecordCount, {N(Rows), N(record_count_)},
-                       "block chain holds " + N(Rows) + " records, but the header counts " +
-                           N(record_count_),
-                       6);
+  CheckChainEnd(Previous, Rows);
   // Then the records, each block's straight into its place, read together
   // with the block's header again: a block that has changed since the walk
   // means the file is being rewritten, and a short read that it shrank.
@@ -523,12 +556,11 @@ void Table::ReadBlockChain(const detail::ByteSource& Source) {
   for (const Link& L : Chain) {
     if (L.LastOffset < 0) continue;
     const std::size_t Count = static_cast<std::size_t>(L.LastOffset / record_size_) + 1;
-    const std::uint64_t Start = HeaderEnd + (L.Block - 1) * std::uint64_t{BlockSize};
+    const std::uint64_t Start = header_size_ + (L.Block - 1) * std::uint64_t(block_size_);
     const std::size_t Want = Count * RecordSize;
     if (Source.ReadInto(Start, Head, kBlockHeader, Records.get() + Row * RecordSize, Want) <
         kBlockHeader + Want)
-      Fail<TruncatedError>(path_, Fault::BlockPastEnd, {N(L.Block)},
-                           "block " + N(L.Block) + " ends past the end of the file", AtEnd);
+      BlockEndsPastTheFile(L.Block);
     if (Le16(Head) != L.Next || static_cast<std::int16_t>(Le16(Head + 4)) != L.LastOffset)
       Fail<CorruptError>(path_, Fault::ChangedWhileRead, {N(L.Block)},
                          "block " + N(L.Block) + " changed while the table was read",
@@ -584,14 +616,26 @@ std::uint64_t Table::RecordOffset(std::size_t Row) const {
 }
 
 bool Table::IsBlank(std::size_t Row, int Field) const {
-  const Bytes P = Cell(Row, Field);
+  assert(Row < row_count_);
+  return IsBlankIn(records_.get() + Row * static_cast<std::size_t>(record_size_), Field);
+}
+
+bool Table::IsBlankIn(Bytes Record, int Field) const {
+  assert(Field >= 0 && static_cast<std::size_t>(Field) < fields_.size());
+  const Bytes P = Record + field_offsets_[Field];
   const paradox::Field& F = fields_[Field];
   if (IsBlob(F.Type)) return Le32(P + F.Size - kBlobDescriptor + 4) == 0;
   return AllZero(P, static_cast<std::size_t>(F.StorageSize()));
 }
 
 std::int32_t Table::GetInteger(std::size_t Row, int Field) const {
-  const Bytes P = Cell(Row, Field);
+  assert(Row < row_count_);
+  return IntegerIn(records_.get() + Row * static_cast<std::size_t>(record_size_), Field);
+}
+
+std::int32_t Table::IntegerIn(Bytes Record, int Field) const {
+  assert(Field >= 0 && static_cast<std::size_t>(Field) < fields_.size());
+  const Bytes P = Record + field_offsets_[Field];
   switch (fields_[Field].Type) {
     case FieldType::Short:
       return Be16(P) == 0 ? 0 : Flipped16(P);
@@ -699,8 +743,53 @@ std::string Table::Decode(const char* Bytes, std::size_t Size, bool StopAtNul) c
   return Text;
 }
 
-std::string Table::ReadBlob(std::size_t Row, int Field) const {
-  const Bytes P = Cell(Row, Field);
+std::size_t Table::DecodeInto(const char* Bytes, std::size_t Size, char* Out) const {
+  char* const Begin = Out;
+  std::size_t I = 0;
+#if defined(__SSE2__)
+  // Sixteen bytes at a time: the masks of their NULs and high bytes say how
+  // far the text goes and where a byte needs the code page's table. Each
+  // run of plain bytes is copied as a whole chunk and counted for its length.
+  for (; I + 16 <= Size; I += 16) {
+    const char* Chunk = Bytes + I;
+    const __m128i V = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Chunk));
+    const auto Zero =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(V, _mm_setzero_si128())));
+    const unsigned Length = Zero != 0 ? static_cast<unsigned>(__builtin_ctz(Zero)) : 16u;
+    unsigned High = static_cast<unsigned>(_mm_movemask_epi8(V)) & ((1u << Length) - 1u);
+    unsigned From = 0;
+    while (High != 0) {
+      const auto At = static_cast<unsigned>(__builtin_ctz(High));
+      std::memcpy(Out, Chunk + From, 16);
+      Out += At - From;
+      const HighByte& H = high_[static_cast<unsigned char>(Chunk[At]) - 0x80];
+      std::memcpy(Out, H.Utf8, sizeof H.Utf8);
+      Out += H.Size;
+      From = At + 1;
+      High &= High - 1;
+    }
+    std::memcpy(Out, Chunk + From, 16);
+    Out += Length - From;
+    if (Zero != 0) return static_cast<std::size_t>(Out - Begin);
+  }
+#endif
+  for (; I < Size; ++I) {
+    const auto Byte = static_cast<unsigned char>(Bytes[I]);
+    if (Byte == 0) break;
+    if (Byte < 0x80) {
+      *Out++ = static_cast<char>(Byte);
+    } else {
+      const HighByte& H = high_[Byte - 0x80];
+      std::memcpy(Out, H.Utf8, sizeof H.Utf8);
+      Out += H.Size;
+    }
+  }
+  return static_cast<std::size_t>(Out - Begin);
+}
+
+std::string Table::ReadBlob(Bytes Record, std::size_t Row, std::uint64_t RecordAt,
+                            int Field) const {
+  const Bytes P = Record + field_offsets_[Field];
   const paradox::Field& F = fields_[Field];
   const std::size_t Leader = static_cast<std::size_t>(F.Size) - kBlobDescriptor;
   const std::uint32_t Where = Le32(P + Leader);
@@ -708,7 +797,7 @@ std::string Table::ReadBlob(std::size_t Row, int Field) const {
   const std::string What = "field " + F.Name + " of row " + N(Row + 1);
   const std::string RowText = N(Row + 1);
   const auto CellOffset =
-      static_cast<std::int64_t>(RecordOffset(Row) + static_cast<std::uint64_t>(field_offsets_[Field]));
+      static_cast<std::int64_t>(RecordAt + static_cast<std::uint64_t>(field_offsets_[Field]));
   if (Where == 0) {
     if (Length > Leader)
       Fail<CorruptError>(path_, Fault::BlobLongerThanLeader, {F.Name, RowText, N(Length), N(Leader)},
@@ -799,16 +888,25 @@ std::string Table::ReadBlob(std::size_t Row, int Field) const {
 }
 
 Value Table::Get(std::size_t Row, int Field) const {
-  if (IsBlank(Row, Field)) return Value::Blank();
-  const Bytes P = Cell(Row, Field);
+  assert(Row < row_count_);
+  // The record's offset names a blob's cell in messages; nothing else needs it.
+  const std::uint64_t RecordAt = IsBlob(fields_[Field].Type) ? RecordOffset(Row) : 0;
+  return ValueIn(records_.get() + Row * static_cast<std::size_t>(record_size_), Row, RecordAt,
+                 Field);
+}
+
+Value Table::ValueIn(Bytes Record, std::size_t Row, std::uint64_t RecordAt, int Field) const {
+  if (IsBlankIn(Record, Field)) return Value::Blank();
+  const Bytes P = Record + field_offsets_[Field];
   const paradox::Field& F = fields_[Field];
   switch (F.Type) {
     case FieldType::Alpha:
-      return Value::Text(GetText(Row, Field));
+      return Value::Text(Decode(reinterpret_cast<const char*>(P), static_cast<std::size_t>(F.Size),
+                                true));
     case FieldType::Short:
     case FieldType::Long:
     case FieldType::AutoIncrement:
-      return Value::Integer(GetInteger(Row, Field));
+      return Value::Integer(IntegerIn(Record, Field));
     case FieldType::Money:
     case FieldType::Number:
       return Value::Number(FlippedDouble(P));
@@ -826,15 +924,172 @@ Value Table::Get(std::size_t Row, int Field) const {
       return Value::Bytes(std::string(reinterpret_cast<const char*>(P), F.Size));
     case FieldType::Memo:
     case FieldType::FormattedMemo: {
-      const std::string Bytes = ReadBlob(Row, Field);
+      const std::string Bytes = ReadBlob(Record, Row, RecordAt, Field);
       return Value::Text(Decode(Bytes.data(), Bytes.size(), false));
     }
     case FieldType::Binary:
     case FieldType::Ole:
     case FieldType::Graphic:
-      return Value::Bytes(ReadBlob(Row, Field));
+      return Value::Bytes(ReadBlob(Record, Row, RecordAt, Field));
   }
   return Value::Blank();
+}
+
+// RowStream
+
+namespace {
+
+// Bytes of consecutive blocks read at once: a few large reads cost less than
+// many small ones, and the buffer stays in the processor's cache.
+constexpr std::size_t kWindowBytes = 256 * 1024;
+
+// Room DecodeInto needs: 4 bytes per input byte, and 16 more for its last chunk.
+constexpr std::size_t kDecodeRoom = 4;
+constexpr std::size_t kDecodeSlack = 16;
+
+[[noreturn]] void BlockPastTheFile(const Table& T, std::size_t Block, std::uint64_t Start) {
+  Fail<TruncatedError>(T.Path(), Fault::BlockPastEnd, {N(Block)},
+                       "block " + N(Block) + " is past the end of the file",
+                       static_cast<std::int64_t>(Start));
+}
+
+}  // namespace
+
+RowStream::RowStream(RowStream&&) noexcept = default;
+RowStream& RowStream::operator=(RowStream&&) noexcept = default;
+RowStream::~RowStream() = default;
+
+RowStream RowStream::Open(const std::string& Path, const OpenOptions& Options) {
+  RowStream Result;
+  auto File = std::make_unique<const detail::ReadOnlyFile>(Path);
+  Result.table_ = Table::OpenHeader(Path, Options, *File);
+  Result.source_ = std::move(File);
+  Result.Start();
+  Result.table_.FindBlobFile();
+  return Result;
+}
+
+RowStream RowStream::FromBytes(std::string Path, std::string Bytes,
+                               std::optional<std::string> BlobBytes, const OpenOptions& Options) {
+  RowStream Result;
+  Result.bytes_ = std::make_unique<const std::string>(std::move(Bytes));
+  Result.source_ = std::make_unique<const detail::MemorySource>(*Result.bytes_);
+  Result.table_ = Table::OpenHeader(Path, Options, *Result.source_);
+  Result.Start();
+  if (BlobBytes) {
+    Result.table_.blob_bytes_ = std::make_shared<const std::string>(std::move(*BlobBytes));
+    Result.table_.blob_path_ = BlobCandidates(Result.table_.path_).front();
+  }
+  return Result;
+}
+
+void RowStream::Start() {
+  Table& T = table_;
+  block_ = T.CheckBlockCounts() ? T.first_block_ : 0;
+  if (block_ == 0) return;
+  link_at_ = 0x0E;
+  visited_.assign(T.blocks_in_file_ + 1, false);
+  // Never more than the blocks the file can hold, however many the header
+  // declares.
+  const std::uint64_t Blocks = (T.extent_ - T.header_size_ + T.block_size_ - 1) / T.block_size_;
+  const std::size_t PerWindow =
+      std::max<std::size_t>(1, kWindowBytes / static_cast<std::size_t>(T.block_size_));
+  window_size_ = static_cast<std::size_t>(std::min<std::uint64_t>(PerWindow, Blocks)) *
+                 static_cast<std::size_t>(T.block_size_);
+  // DecodeInto may read a little past the last field of the last record.
+  window_ = std::make_unique<unsigned char[]>(window_size_ + kDecodeSlack);
+  texts_.resize(T.fields_.size());
+  if (T.byte_wise_)
+    for (std::size_t F = 0; F < T.fields_.size(); ++F)
+      if (T.fields_[F].Type == FieldType::Alpha)
+        texts_[F].resize(kDecodeRoom * static_cast<std::size_t>(T.fields_[F].Size) + kDecodeSlack);
+}
+
+bool RowStream::NextBlock() {
+  const Table& T = table_;
+  while (block_ != 0) {
+    const std::size_t Block = block_;
+    const std::uint64_t Start = T.CheckLink(Block, link_at_, visited_);
+    if (Start + kBlockHeader > T.extent_) BlockPastTheFile(T, Block, Start);
+    // The block from the window when the last read holds all of it, else a
+    // read of the blocks from this one on, as far as the declared ones go.
+    const std::uint64_t BlockEnd =
+        std::min<std::uint64_t>(Start + static_cast<std::uint64_t>(T.block_size_), T.extent_);
+    if (Start < window_start_ || BlockEnd > window_start_ + window_valid_) {
+      window_start_ = Start;
+      window_valid_ = 0;
+      const auto Want =
+          static_cast<std::size_t>(std::min<std::uint64_t>(window_size_, T.extent_ - Start));
+      window_valid_ = source_->ReadInto(Start, window_.get(), Want);
+    }
+    const std::uint64_t Have = window_start_ + window_valid_ - Start;
+    if (Have < kBlockHeader) BlockPastTheFile(T, Block, Start);
+    const Bytes Head = window_.get() + (Start - window_start_);
+    const std::size_t Count = T.CheckBlockHeader(Block, Start, Head, rows_read_);
+    if (Have < kBlockHeader + Count * static_cast<std::size_t>(T.record_size_))
+      T.BlockEndsPastTheFile(Block);
+    previous_ = Block;
+    link_at_ = static_cast<std::size_t>(Start);
+    block_ = Le16(Head);
+    if (Count == 0) continue;
+    rows_read_ += Count;
+    block_rows_ = Count;
+    in_block_ = 0;
+    records_at_ = Start + kBlockHeader;
+    record_ = Head + kBlockHeader;
+    return true;
+  }
+  T.CheckChainEnd(previous_, rows_read_);
+  return false;
+}
+
+bool RowStream::Next() {
+  if (started_ && in_block_ + 1 < block_rows_) {
+    ++in_block_;
+    ++row_;
+    record_ += table_.record_size_;
+    return true;
+  }
+  if (!started_) {
+    started_ = true;
+    // A table without a first block holds no rows; its header said so.
+    if (table_.first_block_ == 0) return false;
+    if (!NextBlock()) return false;
+    row_ = 0;
+    return true;
+  }
+  if (!NextBlock()) return false;
+  ++row_;
+  return true;
+}
+
+bool RowStream::IsBlank(int Field) const { return table_.IsBlankIn(record_, Field); }
+
+std::int32_t RowStream::GetInteger(int Field) const {
+  return table_.IntegerIn(record_, Field);
+}
+
+Value RowStream::Get(int Field) const {
+  return table_.ValueIn(record_, row_, records_at_ + in_block_ * std::uint64_t(table_.record_size_),
+                        Field);
+}
+
+std::string_view RowStream::Text(int Field) {
+  const Table& T = table_;
+  assert(Field >= 0 && static_cast<std::size_t>(Field) < T.fields_.size());
+  const paradox::Field& F = T.fields_[Field];
+  if (F.Type != FieldType::Alpha) {
+    assert(!"Text on a field that is not Alpha");
+    return {};
+  }
+  const char* P = reinterpret_cast<const char*>(record_ + T.field_offsets_[Field]);
+  const auto Size = static_cast<std::size_t>(F.Size);
+  std::string& Room = texts_[static_cast<std::size_t>(Field)];
+  if (!T.byte_wise_) {
+    Room = T.Decode(P, Size, true);
+    return Room;
+  }
+  return std::string_view(Room.data(), T.DecodeInto(P, Size, Room.data()));
 }
 
 }  // namespace paradox

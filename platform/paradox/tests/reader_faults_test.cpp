@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: MIT
-// The reader against truncated, corrupt, encrypted and missing files: typed errors, never a crash.
+// The reader against truncated, corrupt, encrypted and missing files: typed errors, never a
+// crash, the same on both ways of reading a table (whole, and row by row).
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -27,6 +30,7 @@
 
 namespace ti = paradox::testimage;
 using paradox::FieldType;
+using paradox::RowStream;
 using paradox::Table;
 using paradox::Value;
 
@@ -40,6 +44,51 @@ std::vector<Value> Scan(const Table& T) {
   return Values;
 }
 
+std::vector<Value> Scan(RowStream S) {
+  std::vector<Value> Values;
+  while (S.Next())
+    for (int F = 0; F < static_cast<int>(S.Fields().size()); ++F) Values.push_back(S.Get(F));
+  return Values;
+}
+
+// One way of reading a table to its last value: every value of every row of
+// the table in bytes or in a file, and the value of one cell (a stream is
+// moved to the row), each throwing what that way of reading throws.
+struct ReadPath {
+  const char* Name;
+  std::vector<Value> (*ScanBytes)(const std::string& Db, const std::optional<std::string>& Mb);
+  std::vector<Value> (*ScanFile)(const std::string& Path);
+  Value (*Cell)(const std::string& Db, const std::string& Mb, std::size_t Row, int Field);
+};
+
+void PrintTo(const ReadPath& P, std::ostream* Os) { *Os << P.Name; }
+
+const ReadPath kWhole{
+    "Whole",
+    [](const std::string& Db, const std::optional<std::string>& Mb) {
+      return Scan(Table::FromBytes("t.db", Db, Mb));
+    },
+    [](const std::string& Path) { return Scan(Table::Open(Path)); },
+    [](const std::string& Db, const std::string& Mb, std::size_t Row, int Field) {
+      return Table::FromBytes("t.db", Db, Mb).Get(Row, Field);
+    }};
+
+const ReadPath kByRow{
+    "ByRow",
+    [](const std::string& Db, const std::optional<std::string>& Mb) {
+      return Scan(RowStream::FromBytes("t.db", Db, Mb));
+    },
+    [](const std::string& Path) { return Scan(RowStream::Open(Path)); },
+    [](const std::string& Db, const std::string& Mb, std::size_t Row, int Field) {
+      RowStream S = RowStream::FromBytes("t.db", Db, Mb);
+      while (S.Next())
+        if (S.Row() == Row) return S.Get(Field);
+      ADD_FAILURE() << "the table has no row " << Row;
+      return Value::Blank();
+    }};
+
+const std::vector<ReadPath> kPaths = {kWhole, kByRow};
+
 std::size_t EndOfLastRecord(const std::string& Db) {
   const std::size_t RecordSize = ti::GetLe16(Db, 0);
   std::size_t End = 0;
@@ -52,11 +101,12 @@ std::size_t EndOfLastRecord(const std::string& Db) {
   return End;
 }
 
-class TruncationTest : public ::testing::TestWithParam<int> {};
+class TruncationTest : public ::testing::TestWithParam<std::tuple<int, ReadPath>> {};
 
 TEST_P(TruncationTest, EveryPrefixFailsAsTruncatedOrReadsEveryRow) {
+  const ReadPath& Path = std::get<1>(GetParam());
   ti::ImageLayout L;
-  L.Version = GetParam();
+  L.Version = std::get<0>(GetParam());
   L.BlockKiB = 1;
   L.RecordsPerBlock = 2;
   L.FreeBlocks = 1;
@@ -68,37 +118,56 @@ TEST_P(TruncationTest, EveryPrefixFailsAsTruncatedOrReadsEveryRow) {
   for (std::size_t Length = 0; Length < Files.Db.size(); ++Length) {
     const std::string Prefix = Files.Db.substr(0, Length);
     if (Length < RowsEnd) {
-      EXPECT_THROW(Table::FromBytes("t.db", Prefix, Files.Mb), paradox::TruncatedError)
+      EXPECT_THROW(Path.ScanBytes(Prefix, Files.Mb), paradox::TruncatedError)
           << "prefix of " << Length << " bytes";
     } else {
-      EXPECT_EQ(Scan(Table::FromBytes("t.db", Prefix, Files.Mb)), Full)
-          << "prefix of " << Length << " bytes";
+      EXPECT_EQ(Path.ScanBytes(Prefix, Files.Mb), Full) << "prefix of " << Length << " bytes";
     }
   }
 }
 
 TEST_P(TruncationTest, EveryPrefixOfTheBlobFileFailsOnlyTheValuesItCuts) {
   ti::ImageLayout L;
-  L.Version = GetParam();
+  L.Version = std::get<0>(GetParam());
   const ti::TableFiles Files = ti::AllTypes(L);
   const Table Whole = Table::FromBytes("t.db", Files.Db, Files.Mb);
+  std::size_t Cut = 0;
   for (std::size_t Length = 0; Length < Files.Mb.size(); Length += 7) {
-    const Table T = Table::FromBytes("t.db", Files.Db, Files.Mb.substr(0, Length));
-    for (std::size_t R = 0; R < T.RowCount(); ++R)
-      for (int F = 0; F < static_cast<int>(T.Fields().size()); ++F) {
-        try {
-          EXPECT_EQ(T.Get(R, F), Whole.Get(R, F));
-        } catch (const paradox::TruncatedError& E) {
-          EXPECT_NE(std::string(E.what()).find("t.mb: "), std::string::npos) << E.what();
-        }
+    const std::string Mb = Files.Mb.substr(0, Length);
+    // Every value read alone, so that one the cut blob file fails leaves the others.
+    auto Check = [&](std::size_t R, int F, const std::function<Value()>& Read) {
+      try {
+        EXPECT_EQ(Read(), Whole.Get(R, F));
+      } catch (const paradox::TruncatedError& E) {
+        ++Cut;
+        EXPECT_NE(std::string(E.what()).find("t.mb: "), std::string::npos) << E.what();
       }
+    };
+    if (std::get<1>(GetParam()).Name == kWhole.Name) {
+      const Table T = Table::FromBytes("t.db", Files.Db, Mb);
+      for (std::size_t R = 0; R < T.RowCount(); ++R)
+        for (int F = 0; F < static_cast<int>(T.Fields().size()); ++F)
+          Check(R, F, [&] { return T.Get(R, F); });
+    } else {
+      RowStream S = RowStream::FromBytes("t.db", Files.Db, Mb);
+      std::size_t Rows = 0;
+      for (; S.Next(); ++Rows)
+        for (int F = 0; F < static_cast<int>(S.Fields().size()); ++F)
+          Check(S.Row(), F, [&] { return S.Get(F); });
+      EXPECT_EQ(Rows, Whole.RowCount());
+    }
   }
+  EXPECT_GT(Cut, 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Versions, TruncationTest, ::testing::Values(3, 9, 12),
-                         [](const ::testing::TestParamInfo<int>& Info) {
-                           return "VersionByte" + std::to_string(Info.param);
-                         });
+std::string PathName(const ReadPath& P) { return P.Name; }
+
+INSTANTIATE_TEST_SUITE_P(
+    Versions, TruncationTest, ::testing::Combine(::testing::Values(3, 9, 12), ::testing::ValuesIn(kPaths)),
+    [](const ::testing::TestParamInfo<std::tuple<int, ReadPath>>& Info) {
+      return "VersionByte" + std::to_string(std::get<0>(Info.param)) + "_" +
+             PathName(std::get<1>(Info.param));
+    });
 
 // Checks that a statement throws an E with a given message; by address, for the tables of cases.
 using ThrowCheck = ::testing::AssertionResult (*)(const std::function<void()>&, std::string_view,
@@ -223,19 +292,25 @@ std::vector<FaultCase> FaultCases() {
   };
 }
 
-class FaultTest : public ::testing::TestWithParam<FaultCase> {};
+class FaultTest : public ::testing::TestWithParam<std::tuple<FaultCase, ReadPath>> {};
 
 TEST_P(FaultTest, GivesTheTypedErrorNamingFileCauseAndOffset) {
-  const FaultCase& Case = GetParam();
+  const FaultCase& Case = std::get<0>(GetParam());
+  const ReadPath& Path = std::get<1>(GetParam());
   std::string Db = BaseTable(Case.Version);
-  ASSERT_EQ(Table::FromBytes("t.db", Db).RowCount(), 40u);
+  ASSERT_EQ(Path.ScanBytes(Db, std::nullopt).size(), 80u);
   Case.Patch(Db);
-  EXPECT_TRUE(Case.Throws([&] { Table::FromBytes("t.db", Db); },
-                          Message("t.db", Case.Reason, Case.Offset), "Table::FromBytes"));
+  EXPECT_TRUE(Case.Throws([&] { Path.ScanBytes(Db, std::nullopt); },
+                          Message("t.db", Case.Reason, Case.Offset), Path.Name));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FaultTest, ::testing::ValuesIn(FaultCases()),
-                         [](const auto& Info) { return std::string(Info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Cases, FaultTest,
+                         ::testing::Combine(::testing::ValuesIn(FaultCases()),
+                                            ::testing::ValuesIn(kPaths)),
+                         [](const auto& Info) {
+                           return std::string(std::get<0>(Info.param).Name) + "_" +
+                                  PathName(std::get<1>(Info.param));
+                         });
 
 TEST(ReaderErrors, MessageNamesFileReasonAndOffset) {
   const paradox::CorruptError Corrupt("Kestrova1.db", "block 7 is past the end of the file", 16390);
@@ -319,20 +394,25 @@ std::vector<BlobFault> BlobFaults() {
   };
 }
 
-class BlobFaultTest : public ::testing::TestWithParam<BlobFault> {};
+class BlobFaultTest : public ::testing::TestWithParam<std::tuple<BlobFault, ReadPath>> {};
 
 TEST_P(BlobFaultTest, FailsTheValueWithATypedError) {
-  const BlobFault& Case = GetParam();
+  const BlobFault& Case = std::get<0>(GetParam());
+  const ReadPath& Path = std::get<1>(GetParam());
   ti::TableFiles Files = ti::AllTypes();
   Case.Patch(Files.Db, Files.Mb);
-  const Table T = Table::FromBytes("t.db", Files.Db, Files.Mb);
-  EXPECT_TRUE(Case.Throws([&] { T.Get(Case.Row, Case.Field); },
-                          Message(Case.File, Case.Reason, Case.Offset), "Table::Get"));
-  EXPECT_EQ(T.Get(3, 3), Value::Text("  espaços  "));
+  EXPECT_TRUE(Case.Throws([&] { Path.Cell(Files.Db, Files.Mb, Case.Row, Case.Field); },
+                          Message(Case.File, Case.Reason, Case.Offset), Path.Name));
+  EXPECT_EQ(Path.Cell(Files.Db, Files.Mb, 3, 3), Value::Text("  espaços  "));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, BlobFaultTest, ::testing::ValuesIn(BlobFaults()),
-                         [](const auto& Info) { return std::string(Info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Cases, BlobFaultTest,
+                         ::testing::Combine(::testing::ValuesIn(BlobFaults()),
+                                            ::testing::ValuesIn(kPaths)),
+                         [](const auto& Info) {
+                           return std::string(std::get<0>(Info.param).Name) + "_" +
+                                  PathName(std::get<1>(Info.param));
+                         });
 
 // Tables in a fresh scratch folder.
 class FilesTest : public ::testing::Test {
@@ -342,9 +422,12 @@ class FilesTest : public ::testing::Test {
 
 TEST_F(FilesTest, MissingFileAndFolderAreIoErrors) {
   const std::string Missing = dir_.PathOf("nada.db");
-  EXPECT_THROW_MESSAGE(Table::Open(Missing), paradox::IoError,
-                       Missing + ": cannot be opened: no such file");
-  EXPECT_THROW(Table::Open(dir_.Path().string()), paradox::IoError);
+  for (const ReadPath& Path : kPaths) {
+    SCOPED_TRACE(Path.Name);
+    EXPECT_THROW_MESSAGE(Path.ScanFile(Missing), paradox::IoError,
+                         Missing + ": cannot be opened: no such file");
+    EXPECT_THROW(Path.ScanFile(dir_.Path().string()), paradox::IoError);
+  }
 }
 
 TEST_F(FilesTest, FindsTheBlobFileInEitherCaseAndCreatesNothing) {
@@ -418,15 +501,18 @@ TEST_F(FilesTest, WhatIsNotARegularFileIsRefusedWithoutWaiting) {
       std::cout << "skipped " << C.Name << ": it cannot be made here\n";
       continue;
     }
-    ::alarm(60);
-    try {
-      Table::Open(Path);
-      ADD_FAILURE() << Path << " was opened";
-    } catch (const paradox::IoError& E) {
-      EXPECT_EQ(E.fault(), paradox::Fault::NotRegularFile);
-      EXPECT_EQ(std::string(E.what()), Path + ": cannot be opened: not a regular file");
+    for (const ReadPath& Read : kPaths) {
+      SCOPED_TRACE(Read.Name);
+      ::alarm(60);
+      try {
+        Read.ScanFile(Path);
+        ADD_FAILURE() << Path << " was opened";
+      } catch (const paradox::IoError& E) {
+        EXPECT_EQ(E.fault(), paradox::Fault::NotRegularFile);
+        EXPECT_EQ(std::string(E.what()), Path + ": cannot be opened: not a regular file");
+      }
+      ::alarm(0);
     }
-    ::alarm(0);
   }
 }
 
@@ -443,11 +529,17 @@ void RewriteInPlace(const std::string& Path, const std::string& Bytes) {
   ::close(Fd);
 }
 
-// A table rewritten in place, long and short by turns, while it is opened
-// again and again: each open reads a whole table or is refused with the
+// A table rewritten in place, long and short by turns, while it is read
+// again and again: each read gives a whole table or is refused with the
 // reader's error; none ends the process (a mapping of a file that shrinks
 // would) or fails another way.
-TEST_F(FilesTest, TableRewrittenInPlaceWhileOpenedIsReadOrRefusedNeverCrashes) {
+class RewriteTest : public ::testing::TestWithParam<ReadPath> {
+ protected:
+  testsupport::ScratchFolder dir_{"reader_rewrite"};
+};
+
+TEST_P(RewriteTest, TableRewrittenInPlaceWhileReadIsReadOrRefusedNeverCrashes) {
+  const ReadPath& Read = GetParam();
   ti::ImageLayout L;
   L.Version = 12;
   L.BlockKiB = 4;
@@ -468,27 +560,78 @@ TEST_F(FilesTest, TableRewrittenInPlaceWhileOpenedIsReadOrRefusedNeverCrashes) {
     }
   });
   constexpr int kOpens = 400;
-  int Read = 0, Refused = 0;
+  int Whole = 0, Refused = 0;
   for (int I = 0; I < kOpens; ++I) {
     try {
-      const Table T = Table::Open(Path);
+      // Every value is decoded, as the pages of a mapping would have been touched.
+      const std::size_t Values = Read.ScanFile(Path).size();
       // The header and the chain are checked against each other, so a table
-      // read whole is one of the two, whatever moment it was read at.
-      EXPECT_TRUE(T.RowCount() == Long.size() || T.RowCount() == Short.size()) << T.RowCount();
-      // Every record is touched, as a mapping would have been.
-      for (std::size_t R = 0; R < T.RowCount(); ++R) T.GetText(R, 1);
-      ++Read;
+      // read to its end is one of the two, whatever moment it was read at.
+      EXPECT_TRUE(Values == 2 * Long.size() || Values == 2 * Short.size()) << Values;
+      ++Whole;
     } catch (const paradox::Error&) {
       ++Refused;
     }
   }
   Stop = true;
   Writer.join();
-  EXPECT_EQ(Read + Refused, kOpens);
+  EXPECT_EQ(Whole + Refused, kOpens);
   // Once the writing has stopped the file is the short table, read whole.
-  const Table Last = Table::Open(Path);
-  EXPECT_EQ(Last.RowCount(), 3u);
-  EXPECT_EQ(Last.GetText(2, 1), "curta");
+  const std::vector<Value> Last = Read.ScanFile(Path);
+  ASSERT_EQ(Last.size(), 6u);
+  EXPECT_EQ(Last[5], Value::Text("curta"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, RewriteTest, ::testing::ValuesIn(kPaths),
+                         [](const auto& Info) { return PathName(Info.param); });
+
+// A file cut short while a stream is in it: the rows of the blocks already
+// read are handed out as they were, and the first block the file no longer
+// holds whole is a TruncatedError that names it. 10,000 rows of 32 bytes, 31
+// to a 1 KiB block: more blocks than one read of the stream takes, which is
+// 256 of them, so the cut is met at block 257 (at offset 264192).
+TEST_F(FilesTest, FileCutShortWhileStreamedEndsInTruncatedError) {
+  ti::ImageLayout L;
+  L.Version = 11;
+  L.BlockKiB = 1;
+  std::vector<std::string> Rows;
+  for (int I = 1; I <= 10000; ++I)
+    Rows.push_back(ti::Short(static_cast<std::int16_t>(I)) +
+                   ti::Alpha("linha " + std::to_string(I), 30));
+  const std::string Image = ti::BuildTable(kFaultFields, Rows, L);
+  const std::string Size = std::to_string(Image.size());
+  struct Cut {
+    const char* Name;
+    std::size_t Length;
+    std::string Reason;
+  };
+  const Cut Cuts[] = {
+      {"before the block", 264192, "block 257 is past the end of the file (offset 264192)"},
+      {"inside its header", 264192 + 3, "block 257 is past the end of the file (offset 264192)"},
+      {"inside its records", 264192 + 100,
+       "block 257 ends past the end of the file (offset " + Size + ")"},
+  };
+  for (const Cut& C : Cuts) {
+    SCOPED_TRACE(C.Name);
+    const std::string Path = dir_.Write("corte.db", Image);
+    RowStream S = RowStream::Open(Path);
+    ASSERT_TRUE(S.Next());
+    std::filesystem::resize_file(Path, C.Length);
+    std::size_t Read = 1;
+    std::string What;
+    try {
+      while (S.Next()) {
+        ++Read;
+        ASSERT_EQ(S.GetInteger(0), static_cast<std::int32_t>(Read));
+        ASSERT_EQ(S.Text(1), "linha " + std::to_string(Read));
+      }
+    } catch (const paradox::TruncatedError& E) {
+      What = E.what();
+    }
+    EXPECT_EQ(Read, 256u * 31u);
+    EXPECT_EQ(What, Path + ": " + C.Reason);
+    EXPECT_THROW(Table::Open(Path), paradox::TruncatedError);
+  }
 }
 
 #endif

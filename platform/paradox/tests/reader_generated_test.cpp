@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The reader against generated table images: every shape, every type, blanks, chain order, code
-// pages.
+// pages; read whole and row by row.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -15,6 +16,7 @@
 namespace ti = paradox::testimage;
 using paradox::FieldType;
 using paradox::OpenOptions;
+using paradox::RowStream;
 using paradox::Table;
 using paradox::Value;
 
@@ -65,6 +67,29 @@ void ExpectAllTypesRows(const Table& T) {
     }
 }
 
+// The same rows through a stream, with the texts also as Text gives them.
+void ExpectAllTypesRows(RowStream S) {
+  const auto Expected = AllTypesValues();
+  const auto Fields = ti::AllTypesFields();
+  ASSERT_EQ(S.Fields().size(), Fields.size());
+  EXPECT_EQ(S.RowCount(), Expected.size());
+  std::size_t R = 0;
+  for (; S.Next(); ++R) {
+    ASSERT_LT(R, Expected.size());
+    EXPECT_EQ(S.Row(), R);
+    for (std::size_t F = 0; F < Fields.size(); ++F) {
+      const int Field = static_cast<int>(F);
+      EXPECT_EQ(S.Get(Field), Expected[R][F]) << "row " << R << " field " << Fields[F].Name;
+      EXPECT_EQ(S.IsBlank(Field), Expected[R][F].IsBlank())
+          << "row " << R << " field " << Fields[F].Name;
+      if (Fields[F].Type == FieldType::Alpha) {
+        EXPECT_EQ(S.Text(Field), Expected[R][F].Str) << "row " << R << " field " << Fields[F].Name;
+      }
+    }
+  }
+  EXPECT_EQ(R, Expected.size());
+}
+
 using Shape = std::tuple<int, int, int>;  // version byte, file type, block KiB
 
 class ShapeTest : public ::testing::TestWithParam<Shape> {
@@ -91,6 +116,17 @@ TEST_P(ShapeTest, ReadsHeaderFactsAndEveryValue) {
     EXPECT_LT(T.HeaderSize(), 2048);
   }
   ExpectAllTypesRows(T);
+  const RowStream S = RowStream::FromBytes("tabela.db", Files.Db, Files.Mb);
+  EXPECT_EQ(S.VersionByte(), L.Version);
+  EXPECT_EQ(S.FileType(), L.FileType);
+  EXPECT_EQ(S.BlockSize(), L.BlockKiB * 1024);
+  EXPECT_EQ(S.KeyFieldCount(), L.KeyFields);
+  EXPECT_EQ(S.HeaderSize(), T.HeaderSize());
+  EXPECT_EQ(S.RecordSize(), T.RecordSize());
+  EXPECT_EQ(S.CodePage(), 1252);
+  EXPECT_EQ(S.BlobPath(), T.BlobPath());
+  EXPECT_EQ(S.FieldIndex("Nota"), T.FieldIndex("Nota"));
+  ExpectAllTypesRows(RowStream::FromBytes("tabela.db", Files.Db, Files.Mb));
 }
 
 TEST_P(ShapeTest, FollowsAChainOfManyBlocksPastFreeOnes) {
@@ -99,6 +135,7 @@ TEST_P(ShapeTest, FollowsAChainOfManyBlocksPastFreeOnes) {
   L.FreeBlocks = 2;
   const ti::TableFiles Files = ti::AllTypes(L);
   ExpectAllTypesRows(Table::FromBytes("tabela.db", Files.Db, Files.Mb));
+  ExpectAllTypesRows(RowStream::FromBytes("tabela.db", Files.Db, Files.Mb));
 }
 
 // "Version12_Type2_16KiB": the version byte, the file type, the block size.
@@ -257,6 +294,11 @@ TEST_P(ReaderStoredText, DecodesFromTheHeadersCodePage) {
   EXPECT_EQ(T.GetText(0, 0), GetParam().utf8);
   EXPECT_EQ(T.Get(0, 0), Value::Text(GetParam().utf8));
   EXPECT_TRUE(T.IsBlank(0, 1));
+  RowStream S = RowStream::FromBytes("t.db", Db);
+  ASSERT_TRUE(S.Next());
+  EXPECT_EQ(S.Text(0), GetParam().utf8);
+  EXPECT_EQ(S.Text(1), "");
+  EXPECT_FALSE(S.Next());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -273,6 +315,59 @@ INSTANTIATE_TEST_SUITE_P(
                     StoredText{"Korean", 949, "\xC7\xD1\xB1\xB9\xBE\xEE", "한국어"},
                     StoredText{"TraditionalChinese", 950, "\xA4\xA4\xA4\xE5", "中文"}),
     [](const auto& Info) { return std::string(Info.param.label); });
+
+// Texts of every length up to their field's, of every byte, ending at a NUL
+// anywhere or filling the field, in fields as wide as the decoder's chunks and
+// either side of them: a stream's Text and Get decode each as a whole table's
+// GetText does, in every kind of code page.
+class StreamTextTest : public testing::TestWithParam<int> {};
+
+TEST_P(StreamTextTest, DecodesEveryTextAsTheWholeTable) {
+  ti::ImageLayout L;
+  L.Version = 12;
+  L.CodePage = GetParam();
+  L.BlockKiB = 4;
+  const int kSizes[] = {1, 7, 8, 15, 16, 17, 31, 32, 33, 100, 255};
+  std::vector<ti::ImageField> Fields;
+  for (int Size : kSizes)
+    Fields.push_back({FieldType::Alpha, Size, "T" + std::to_string(Size)});
+  std::uint32_t Seed = 12345;
+  auto Random = [&Seed] {
+    Seed = Seed * 1103515245u + 12345u;
+    return Seed >> 16;
+  };
+  std::vector<std::string> Records;
+  for (int Row = 0; Row < 300; ++Row) {
+    std::string Record;
+    for (int Size : kSizes) {
+      // Row by row the text grows by one, then starts again; a third of the
+      // rows are mostly plain letters, as Portuguese texts are.
+      const int Length = Row % (Size + 1);
+      std::string Text;
+      for (int I = 0; I < Length; ++I) {
+        const unsigned Byte = Row % 3 == 0 && Random() % 8 != 0 ? 'a' + Random() % 26
+                                                                 : 1 + Random() % 255;
+        Text += static_cast<char>(Byte);
+      }
+      Record += ti::Alpha(Text, Size);
+    }
+    Records.push_back(Record);
+  }
+  const std::string Db = ti::BuildTable(Fields, Records, L);
+  const Table T = Table::FromBytes("t.db", Db);
+  RowStream S = RowStream::FromBytes("t.db", Db);
+  std::size_t Rows = 0;
+  for (; S.Next(); ++Rows)
+    for (int F = 0; F < static_cast<int>(Fields.size()); ++F) {
+      ASSERT_EQ(S.Text(F), T.GetText(S.Row(), F)) << "row " << S.Row() << " field " << F;
+      ASSERT_EQ(S.Get(F), T.Get(S.Row(), F)) << "row " << S.Row() << " field " << F;
+    }
+  EXPECT_EQ(Rows, Records.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(CodePages, StreamTextTest,
+                         testing::Values(437, 850, 866, 874, 1250, 1251, 1252, 1255, 932, 936),
+                         [](const auto& Info) { return "CodePage" + std::to_string(Info.param); });
 
 TEST(ReaderCodePages, HeaderCodePageDecodesNamesAndMayBeOverridden) {
   ti::ImageLayout L;

@@ -75,6 +75,20 @@ TEST_F(SamplesTest, EveryTableOpensAndEveryValueDecodes) {
         const Value V = T.Get(R, F);
         EXPECT_EQ(V.IsBlank(), T.IsBlank(R, F)) << "row " << R << " field " << F;
       }
+    // Row by row, the same rows in the same order with the same values.
+    paradox::RowStream S = paradox::RowStream::Open(Path);
+    EXPECT_EQ(S.BlobPath(), T.BlobPath());
+    std::size_t Rows = 0;
+    for (; S.Next(); ++Rows) {
+      ASSERT_LT(S.Row(), T.RowCount());
+      for (int F = 0; F < static_cast<int>(S.Fields().size()); ++F) {
+        EXPECT_EQ(S.Get(F), T.Get(S.Row(), F)) << "row " << S.Row() << " field " << F;
+        if (S.Fields()[F].Type == FieldType::Alpha) {
+          EXPECT_EQ(S.Text(F), T.GetText(S.Row(), F)) << "row " << S.Row() << " field " << F;
+        }
+      }
+    }
+    EXPECT_EQ(Rows, T.RowCount());
   }
 }
 
