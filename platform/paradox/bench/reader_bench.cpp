@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// Full scans of question tables of 10 thousand to 1 million rows against a plain read of the
-// file into a buffer allocated once; the bare costs of mapping and of reading by block; the
-// cost of opening alone; the memory an open table holds.
+// Full scans of question tables of 10 thousand to 1 million rows, whole (Table) and row by row
+// (RowStream), against a plain read of the file into a buffer allocated once; the bare costs of
+// mapping and of reading by block; the pass of a stream alone; the cost of opening alone; the
+// memory an open table holds.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -74,6 +75,40 @@ void Scan(benchmark::State& State) {
       Sum += T.GetText(R, 6).size();
     }
     benchmark::DoNotOptimize(Sum);
+  }
+  State.SetItemsProcessed(State.iterations() * State.range(0));
+  State.SetBytesProcessed(State.iterations() * static_cast<std::int64_t>(fs::file_size(Path)));
+}
+
+// The same scan in one pass, the rows read block by block through one buffer.
+void StreamScan(benchmark::State& State) {
+  const std::string& Path = QuestionTable(State.range(0));
+  for (auto _ : State) {
+    paradox::RowStream S = paradox::RowStream::Open(Path);
+    std::size_t Sum = 0;
+    while (S.Next()) {
+      Sum += static_cast<std::size_t>(S.GetInteger(0));
+      Sum += S.Text(1).size();
+      Sum += S.Text(2).size();
+      Sum += S.Text(3).size();
+      Sum += static_cast<std::size_t>(S.GetInteger(4));
+      Sum += S.Text(5).size();
+      Sum += S.Text(6).size();
+    }
+    benchmark::DoNotOptimize(Sum);
+  }
+  State.SetItemsProcessed(State.iterations() * State.range(0));
+  State.SetBytesProcessed(State.iterations() * static_cast<std::int64_t>(fs::file_size(Path)));
+}
+
+// The pass alone: every block read and checked, no value decoded.
+void StreamRows(benchmark::State& State) {
+  const std::string& Path = QuestionTable(State.range(0));
+  for (auto _ : State) {
+    paradox::RowStream S = paradox::RowStream::Open(Path);
+    std::size_t Rows = 0;
+    while (S.Next()) ++Rows;
+    benchmark::DoNotOptimize(Rows);
   }
   State.SetItemsProcessed(State.iterations() * State.range(0));
   State.SetBytesProcessed(State.iterations() * static_cast<std::int64_t>(fs::file_size(Path)));
@@ -208,9 +243,11 @@ BENCHMARK(OpenMemory)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(PlainRead)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(MapAndTouch)->Arg(1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(ReadByBlock)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadByBlock)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(Open)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(Scan)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(StreamRows)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(StreamScan)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(DecodeTexts)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
