@@ -3,11 +3,13 @@
 #include "vcl/DBTables.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <thread>
 
 #include "paradox/Error.h"
+#include "paradox/FolderLock.h"
 #include "paradox/Reader.h"
 #include "paradox/Replace.h"
 #include "paradox/System.h"
@@ -27,16 +29,33 @@ bool IsIntegerType(paradox::FieldType Type) {
          Type == paradox::FieldType::AutoIncrement;
 }
 
+std::atomic<int> replacement_waits{0};
+
+// Whether the writer of a replacement marked in the folder may still be at
+// work: its lock is held, or (a lock file missing or unreadable, as an older
+// writer leaves it) nothing tells.
+bool WriterMayBeAtWork(const std::filesystem::path& Table) {
+  std::filesystem::path folder = Table.parent_path();
+  if (folder.empty()) folder = ".";
+  return paradox::FolderLockState(folder) != paradox::LockState::Free;
+}
+
 // Opens a table that a replacement of the bank may be moving: while one is
-// marked under way in its folder, waits a moment for it to end, then reads
-// the table's new content (which the marker guarantees is whole), so that a
-// program starting meanwhile sees the old pair or the new one, never a mix
-// or a missing table.
+// marked under way in its folder by a writer still at work, waits a moment
+// for it to end, then reads the table's new content (which the marker
+// guarantees is whole), so that a program starting meanwhile sees the old
+// pair or the new one, never a mix or a missing table. A marker whose writer
+// was killed is read at once.
 paradox::Table OpenTable(const std::string& Name) {
   const std::filesystem::path path = paradox::FilePath(Name);
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-  while (paradox::ReplacementUnderWay(path) && std::chrono::steady_clock::now() < deadline)
+  bool waited = false;
+  while (paradox::ReplacementUnderWay(path) && WriterMayBeAtWork(path) &&
+         std::chrono::steady_clock::now() < deadline) {
+    if (!waited) ++replacement_waits;
+    waited = true;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
   if (const std::optional<std::filesystem::path> pending = paradox::PendingReplacement(path)) {
     if (*pending != path) {
       try {
@@ -211,5 +230,9 @@ void RegisterDBClasses() {
   RegisterClass<TIntegerField>("TIntegerField");
   RegisterClass<TStringField>("TStringField");
 }
+
+namespace internal {
+int ReplacementWaits() { return replacement_waits.load(); }
+}  // namespace internal
 
 }  // namespace vcl

@@ -4,13 +4,16 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <new>
-#include <system_error>
 #include <memory>
+#include <new>
+#include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
+#include "paradox/FolderLock.h"
 #include "paradox/Reader.h"
+#include "paradox/Replace.h"
 #include "paradox/System.h"
 #include "paradox/Writer.h"
 #include "testsupport/ScratchFolder.h"
@@ -215,6 +218,49 @@ INSTANTIATE_TEST_SUITE_P(
                     "Não foi possível abrir a tabela: o nome do arquivo (TableName) está "
                     "vazio."}),
     [](const auto& info) { return std::string(info.param.label); });
+
+// A replacement of the bank marked in the folder, with its new question
+// table beside the old one, and its writer in one of these states.
+struct MarkedReplacement {
+  const char* label;
+  enum Writer { Killed, AtWork, OlderWithoutLock } writer;
+  bool waits;
+};
+
+void PrintTo(const MarkedReplacement& C, std::ostream* Os) { *Os << C.label; }
+
+class TableDuringAReplacement : public TableTest,
+                                public testing::WithParamInterface<MarkedReplacement> {};
+
+// A writer killed mid-replacement leaves its lock file free: the table's new
+// content is read at once. One at work (or one that leaves no lock file)
+// is waited for a moment; either way the new content is what is read.
+TEST_P(TableDuringAReplacement, ReadsTheNewContentWaitingOnlyForAWriterThatMayBeAtWork) {
+  const MarkedReplacement& c = GetParam();
+  paradox::WriteTable("Kestrova1.db", kQuestionFields, {QuestionRow(1, "velha")});
+  paradox::WriteTable(".Kestrova1.db.novo", kQuestionFields, {QuestionRow(1, "nova")});
+  folder_.Write(std::string(paradox::kReplacementMarker),
+                "troca de tabelas\nKestrova1.db\nKestrova2.db\nfim\n");
+  std::optional<paradox::FolderLock> writer;
+  if (c.writer == MarkedReplacement::Killed) folder_.Write(std::string(paradox::kLockFile), "");
+  if (c.writer == MarkedReplacement::AtWork) writer.emplace(fs::path("."));
+  const auto before = folder_.Names();
+
+  const int waits = vcl::internal::ReplacementWaits();
+  TTable* table = QuestionTable("Kestrova1.db");
+  table->SetActive(true);
+  EXPECT_EQ(pergunta_->AsString(), "nova");
+  EXPECT_EQ(vcl::internal::ReplacementWaits() - waits, c.waits ? 1 : 0);
+  EXPECT_EQ(folder_.Names(), before) << "a reader changed the folder";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writers, TableDuringAReplacement,
+    testing::Values(MarkedReplacement{"KilledWriter", MarkedReplacement::Killed, false},
+                    MarkedReplacement{"WriterAtWork", MarkedReplacement::AtWork, true},
+                    MarkedReplacement{"WriterWithoutLockFile", MarkedReplacement::OlderWithoutLock,
+                                      true}),
+    [](const testing::TestParamInfo<MarkedReplacement>& I) { return std::string(I.param.label); });
 
 TEST_F(TableTest, FileNameMatchesExactlyAndColumnNamesWithoutRegardToCase) {
   paradox::WriteTable("orlisk1.db", kQuestionFields, {});

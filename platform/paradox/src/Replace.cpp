@@ -3,11 +3,16 @@
 // the order of the steps and what each crash point leaves.
 #include "paradox/Replace.h"
 
+#include "paradox/FolderLock.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <sstream>
+#include <thread>
 
 #include "paradox/System.h"
 
@@ -18,6 +23,7 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -323,7 +329,224 @@ std::string TemporaryName(const std::string& Name) {
   return "." + Name.substr(0, kKept) + ".gravando";
 }
 
+// The folder's lock: one try to take it.
+enum class Attempt {
+  Taken,        // the lock is ours
+  Busy,         // someone else holds it; try again later
+  Moved,        // the file was removed by its releasing holder; try again now
+  Unsupported,  // the file system has no locks; go on without one
+};
+
+bool NoLocksHere(int Code) {
+#ifdef _WIN32
+  return Code == ERROR_NOT_SUPPORTED || Code == ERROR_INVALID_FUNCTION;
+#else
+  return Code == ENOLCK || Code == EOPNOTSUPP || Code == ENOSYS || Code == EINVAL;
+#endif
+}
+
+std::string FolderText(const fs::path& Folder) { return Utf8Of(Folder); }
+
+// The lock file's path and whether a replacement is marked beside it.
+bool MarkerBeside(const fs::path& Folder) {
+  return Exists(Folder / FilePath(std::string(kReplacementMarker)));
+}
+
+// The locks this thread holds, by folder, shared by its nested holders.
+std::map<fs::path, std::weak_ptr<FolderLock::Hold>>& HeldByThisThread() {
+  thread_local std::map<fs::path, std::weak_ptr<FolderLock::Hold>> held;
+  return held;
+}
+
+fs::path LockKey(const fs::path& Folder) {
+  std::error_code ec;
+  fs::path absolute = fs::absolute(Folder, ec);
+  if (ec) absolute = Folder;
+  absolute = absolute.lexically_normal();
+  if (absolute.filename().empty() && absolute.has_parent_path() && absolute != absolute.root_path())
+    absolute = absolute.parent_path();
+  return absolute;
+}
+
 }  // namespace
+
+struct FolderLock::Hold {
+  fs::path Folder;
+  fs::path File;
+#ifdef _WIN32
+  HANDLE Handle = INVALID_HANDLE_VALUE;
+#else
+  int Fd = -1;
+#endif
+
+  Hold() = default;
+  Hold(const Hold&) = delete;
+  Hold& operator=(const Hold&) = delete;
+
+  // Lets go of the lock. The file goes first, while it is still held, so
+  // that whoever opens the name next makes a new one; a marker left in the
+  // folder keeps it, as the sign that its replacement's writer is gone.
+  ~Hold() {
+#ifdef _WIN32
+    if (Handle == INVALID_HANDLE_VALUE) return;
+    if (!MarkerBeside(Folder)) DeleteFileW(File.c_str());
+    OVERLAPPED whole{};
+    UnlockFileEx(Handle, 0, 1, 0, &whole);
+    CloseHandle(Handle);
+#else
+    if (Fd < 0) return;
+    if (!MarkerBeside(Folder)) ::unlink(File.c_str());
+    ::close(Fd);
+#endif
+  }
+
+  Attempt Try() {
+#ifdef _WIN32
+    HANDLE h = CreateFileW(File.c_str(), GENERIC_READ,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+      const DWORD code = GetLastError();
+      // A file removed by its holder while others still have it open
+      // cannot be opened until the last of them lets go.
+      std::error_code kind;
+      if (fs::is_directory(File, kind))
+        Fail(Folder, "the lock file is not a plain file",
+             std::make_error_code(std::errc::is_a_directory));
+      if (code == ERROR_ACCESS_DENIED && Exists(File)) return Attempt::Moved;
+      if (code == ERROR_SHARING_VIOLATION) return Attempt::Busy;
+      Fail(Folder, "cannot open the lock file", LastError());
+    }
+    OVERLAPPED whole{};
+    if (!LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &whole)) {
+      const DWORD code = GetLastError();
+      CloseHandle(h);
+      if (NoLocksHere(static_cast<int>(code))) return Attempt::Unsupported;
+      return Attempt::Busy;
+    }
+    // Still the file of that name?
+    BY_HANDLE_FILE_INFORMATION mine{}, named{};
+    HANDLE again =
+        CreateFileW(File.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, 0, nullptr);
+    bool same = again != INVALID_HANDLE_VALUE && GetFileInformationByHandle(h, &mine) &&
+                GetFileInformationByHandle(again, &named) &&
+                mine.dwVolumeSerialNumber == named.dwVolumeSerialNumber &&
+                mine.nFileIndexHigh == named.nFileIndexHigh &&
+                mine.nFileIndexLow == named.nFileIndexLow;
+    if (again != INVALID_HANDLE_VALUE) CloseHandle(again);
+    if (!same) {
+      UnlockFileEx(h, 0, 1, 0, &whole);
+      CloseHandle(h);
+      return Attempt::Moved;
+    }
+    Handle = h;
+    return Attempt::Taken;
+#else
+    // Read access is enough for the lock, so a writer needs no write
+    // permission on a lock file another user made; never through a link
+    // (which could lead the new file anywhere), and never waiting on a FIFO.
+    const int fd =
+        ::open(File.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666);
+    if (fd < 0) Fail(Folder, "cannot open the lock file", LastError());
+    struct stat opened {};
+    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+      const std::error_code ec = S_ISDIR(opened.st_mode)
+                                     ? std::make_error_code(std::errc::is_a_directory)
+                                     : std::make_error_code(std::errc::invalid_argument);
+      ::close(fd);
+      Fail(Folder, "the lock file is not a plain file", ec);
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      const int code = errno;
+      ::close(fd);
+      if (code == EWOULDBLOCK || code == EINTR) return Attempt::Busy;
+      if (NoLocksHere(code)) return Attempt::Unsupported;
+      errno = code;
+      Fail(Folder, "cannot lock the folder", LastError());
+    }
+    struct stat named {};
+    if (::lstat(File.c_str(), &named) != 0 || named.st_dev != opened.st_dev ||
+        named.st_ino != opened.st_ino) {
+      ::close(fd);
+      return Attempt::Moved;
+    }
+    Fd = fd;
+    return Attempt::Taken;
+#endif
+  }
+};
+
+FolderBusyError::FolderBusyError(std::string Folder)
+    : Error(std::move(Folder), "another program is changing the tables in this folder") {}
+
+FolderLock::FolderLock(const fs::path& FolderGiven, std::chrono::milliseconds Wait) {
+  const fs::path folder = FolderGiven.empty() ? fs::path(".") : FolderGiven;
+  const fs::path key = LockKey(folder);
+  auto& held = HeldByThisThread();
+  if (auto it = held.find(key); it != held.end()) {
+    hold_ = it->second.lock();
+    if (hold_) return;
+  }
+  auto hold = std::make_shared<Hold>();
+  hold->Folder = folder;
+  hold->File = folder / FilePath(std::string(kLockFile));
+  const auto deadline = std::chrono::steady_clock::now() + Wait;
+  for (int moved = 0;;) {
+    const Attempt a = hold->Try();
+    if (a == Attempt::Taken || a == Attempt::Unsupported) break;
+    if (a == Attempt::Moved && ++moved < 100) continue;
+    if (std::chrono::steady_clock::now() >= deadline) throw FolderBusyError(FolderText(folder));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  held[key] = hold;
+  hold_ = std::move(hold);
+}
+
+FolderLock::~FolderLock() {
+  if (!hold_) return;
+  hold_.reset();
+  auto& held = HeldByThisThread();
+  for (auto it = held.begin(); it != held.end();) {
+    it = it->second.expired() ? held.erase(it) : std::next(it);
+  }
+}
+
+LockState FolderLockState(const fs::path& FolderGiven) {
+  const fs::path folder = FolderGiven.empty() ? fs::path(".") : FolderGiven;
+  const fs::path file = folder / FilePath(std::string(kLockFile));
+#ifdef _WIN32
+  HANDLE h = CreateFileW(file.c_str(), GENERIC_READ,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                         OPEN_EXISTING, 0, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return LockState::Unknown;
+  OVERLAPPED whole{};
+  LockState state = LockState::Held;
+  if (LockFileEx(h, LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &whole)) {
+    UnlockFileEx(h, 0, 1, 0, &whole);
+    state = LockState::Free;
+  } else if (GetLastError() != ERROR_LOCK_VIOLATION && GetLastError() != ERROR_IO_PENDING) {
+    state = LockState::Unknown;
+  }
+  CloseHandle(h);
+  return state;
+#else
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  if (fd < 0) return LockState::Unknown;
+  LockState state = LockState::Unknown;
+  struct stat s {};
+  if (::fstat(fd, &s) == 0 && S_ISREG(s.st_mode)) {
+    if (::flock(fd, LOCK_SH | LOCK_NB) == 0) {
+      ::flock(fd, LOCK_UN);
+      state = LockState::Free;
+    } else if (errno == EWOULDBLOCK) {
+      state = LockState::Held;
+    }
+  }
+  ::close(fd);
+  return state;
+#endif
+}
 
 WriteError::WriteError(std::string File, std::error_code Code, std::string Reason)
     : IoError(std::move(File), std::move(Reason)), code_(Code), kind_(KindOf(Code)) {}
@@ -359,12 +582,80 @@ void WriteFileDurably(const fs::path& Target, std::string_view Content) {
   if (std::error_code ec = SyncFolder(folder)) Fail(Target, "cannot sync the folder", ec);
 }
 
+namespace {
+
+// RecoverReplacement, for a caller that holds the folder's lock.
+Recovered RecoverHere(const fs::path& folder, const std::vector<std::string>& Tables) {
+  const Marker marker = ReadMarker(folder);
+  if (marker.Tables) return Finish(folder, *marker.Tables);
+
+  std::vector<Names> names;
+  for (const std::string& t : Tables) {
+    if (PlainName(t)) names.push_back(NamesOf(folder, t));
+  }
+  Recovered outcome = Recovered::Nothing;
+  const bool anyOld =
+      std::any_of(names.begin(), names.end(), [](const Names& N) { return Leftover(N.Old); });
+  if (anyOld) {
+    // Left by a replacement without a marker (an older version of this
+    // code): forward when every table's new content is there, else back.
+    const bool whole = std::all_of(names.begin(), names.end(),
+                                   [](const Names& N) { return Exists(N.New) || Exists(N.Table); });
+    if (whole) {
+      for (const Names& n : names) {
+        if (!Exists(n.New)) continue;
+        Must(Move(n.New, n.Table), n.Table, "cannot move the new table into place");
+        outcome = Recovered::Finished;
+      }
+      Must(SyncFolder(folder), folder, "cannot sync the folder");
+      for (const Names& n : names) Must(Remove(n.Old), n.Table, "cannot remove the old table");
+      if (outcome == Recovered::Nothing) outcome = Recovered::CleanedUp;
+    } else {
+      for (const Names& n : names) {
+        if (Exists(n.Old)) Must(Move(n.Old, n.Table), n.Table, "cannot put the old table back");
+      }
+      outcome = Recovered::RolledBack;
+    }
+  }
+  // New tables of a replacement that never reached its marker, a table's
+  // unfinished durable write, and the partial files the older code wrote.
+  for (const Names& n : names) {
+    fs::path partial = n.New;
+    partial += ".part";
+    const fs::path writing =
+        n.Table.parent_path() / FilePath(TemporaryName(Utf8Of(n.Table.filename())));
+    for (const fs::path& file : {n.New, partial, writing}) {
+      if (!Leftover(file)) continue;
+      Must(Remove(file), n.Table, "cannot remove an unfinished new table");
+      if (outcome == Recovered::Nothing) outcome = Recovered::CleanedUp;
+    }
+  }
+  if (marker.Present) {
+    const fs::path file = folder / FilePath(std::string(kReplacementMarker));
+    Must(Remove(file), file, "cannot remove the replacement marker");
+    if (outcome == Recovered::Nothing) outcome = Recovered::CleanedUp;
+  }
+  if (outcome != Recovered::Nothing) Must(SyncFolder(folder), folder, "cannot sync the folder");
+  return outcome;
+}
+
+}  // namespace
+
 void ReplaceTables(const fs::path& FolderGiven, const std::vector<NewTable>& Tables,
                    const ReplaceHooks& Hooks) {
   const fs::path folder = FolderGiven.empty() ? fs::path(".") : FolderGiven;
   std::vector<std::string> tableNames;
   for (const NewTable& t : Tables) tableNames.push_back(t.Name);
-  RecoverReplacement(folder, tableNames);
+  // Held until the last step is done: no other writer, and no recovery,
+  // moves a table of this folder meanwhile.
+  std::optional<FolderLock> lock;
+  try {
+    lock.emplace(folder, Hooks.LockWait);
+  } catch (const WriteError& e) {
+    const fs::path first = Tables.empty() ? folder : folder / FilePath(Tables.front().Name);
+    throw WriteError(Utf8Of(first), e.code(), e.reason());
+  }
+  RecoverHere(folder, tableNames);
 
   int step = 0;
   auto done = [&] {
@@ -456,59 +747,20 @@ void ReplaceTables(const fs::path& FolderGiven, const std::vector<NewTable>& Tab
   done();
 }
 
-Recovered RecoverReplacement(const fs::path& FolderGiven, const std::vector<std::string>& Tables) {
+Recovered RecoverReplacement(const fs::path& FolderGiven, const std::vector<std::string>& Tables,
+                             std::chrono::milliseconds LockWait) {
   const fs::path folder = FolderGiven.empty() ? fs::path(".") : FolderGiven;
-  const Marker marker = ReadMarker(folder);
-  if (marker.Tables) return Finish(folder, *marker.Tables);
-
-  std::vector<Names> names;
-  for (const std::string& t : Tables) {
-    if (PlainName(t)) names.push_back(NamesOf(folder, t));
+  std::error_code ec;
+  if (!fs::is_directory(folder, ec)) return Recovered::Nothing;
+  std::optional<FolderLock> lock;
+  try {
+    lock.emplace(folder, LockWait);
+  } catch (const WriteError&) {
+    // No lock file can be made here (a folder this user may only read):
+    // nor can any leftover be moved, so looking is all that is left to do,
+    // and a failure to move one says why.
   }
-  Recovered outcome = Recovered::Nothing;
-  const bool anyOld =
-      std::any_of(names.begin(), names.end(), [](const Names& N) { return Leftover(N.Old); });
-  if (anyOld) {
-    // Left by a replacement without a marker (an older version of this
-    // code): forward when every table's new content is there, else back.
-    const bool whole = std::all_of(names.begin(), names.end(), [](const Names& N) {
-      return Exists(N.New) || Exists(N.Table);
-    });
-    if (whole) {
-      for (const Names& n : names) {
-        if (!Exists(n.New)) continue;
-        Must(Move(n.New, n.Table), n.Table, "cannot move the new table into place");
-        outcome = Recovered::Finished;
-      }
-      Must(SyncFolder(folder), folder, "cannot sync the folder");
-      for (const Names& n : names) Must(Remove(n.Old), n.Table, "cannot remove the old table");
-      if (outcome == Recovered::Nothing) outcome = Recovered::CleanedUp;
-    } else {
-      for (const Names& n : names) {
-        if (Exists(n.Old)) Must(Move(n.Old, n.Table), n.Table, "cannot put the old table back");
-      }
-      outcome = Recovered::RolledBack;
-    }
-  }
-  // New tables of a replacement that never reached its marker, a table's
-  // unfinished durable write, and the partial files the older code wrote.
-  for (const Names& n : names) {
-    fs::path partial = n.New;
-    partial += ".part";
-    const fs::path writing = n.Table.parent_path() / FilePath(TemporaryName(Utf8Of(n.Table.filename())));
-    for (const fs::path& file : {n.New, partial, writing}) {
-      if (!Leftover(file)) continue;
-      Must(Remove(file), n.Table, "cannot remove an unfinished new table");
-      if (outcome == Recovered::Nothing) outcome = Recovered::CleanedUp;
-    }
-  }
-  if (marker.Present) {
-    const fs::path file = folder / FilePath(std::string(kReplacementMarker));
-    Must(Remove(file), file, "cannot remove the replacement marker");
-    if (outcome == Recovered::Nothing) outcome = Recovered::CleanedUp;
-  }
-  if (outcome != Recovered::Nothing) Must(SyncFolder(folder), folder, "cannot sync the folder");
-  return outcome;
+  return RecoverHere(folder, Tables);
 }
 
 bool ReplacementUnderWay(const fs::path& Table) {

@@ -183,4 +183,11 @@ inline int TIntegerField::AsInteger() const {
 // tables calls it before reading them (calling it again changes nothing).
 void RegisterDBClasses();
 
+namespace internal {
+// How many openings of a table in this process have waited for a
+// replacement of the bank to end (a writer holding the folder's lock, or one
+// the lock cannot tell about). Tests read it; nothing else should.
+int ReplacementWaits();
+}  // namespace internal
+
 }  // namespace vcl

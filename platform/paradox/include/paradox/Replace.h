@@ -12,9 +12,12 @@
 //   4. each ".Ti.novo" is moved to Ti; the folder is synced;
 //   5. each ".Ti.antigo" is removed; then the marker; the folder is synced.
 // While the marker is there, the new content of Ti is ".Ti.novo" when that
-// exists and Ti otherwise (PendingReplacement).
+// exists and Ti otherwise (PendingReplacement). The folder's writers' lock
+// (FolderLock.h) is held from before step 1 until after step 5, and by every
+// recovery: a marker whose lock is free was left by a writer that is gone.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -24,6 +27,7 @@
 #include <vector>
 
 #include "paradox/Error.h"
+#include "paradox/FolderLock.h"
 
 namespace paradox {
 
@@ -78,10 +82,14 @@ struct ReplaceHooks {
   // the header comment (a step per file); an exception thrown here leaves
   // the folder as a kill at that point would.
   std::function<void(int Step)> AfterStep;
+  // How long to wait for the folder's lock (FolderLock.h).
+  std::chrono::milliseconds LockWait = kLockWait;
 };
 
 // Replaces the tables in Folder by Tables (created where missing), all or
-// none, as the header comment describes; runs RecoverReplacement first. A new
+// none, as the header comment describes, holding the folder's lock
+// throughout (FolderBusyError when another writer keeps it longer than
+// Hooks.LockWait); runs RecoverReplacement first. A new
 // table keeps the permissions of the one it replaces. When a step fails the
 // steps done are undone and WriteError is thrown naming the table; should
 // the undoing fail too, the marker stays, so that the next recovery finishes
@@ -100,12 +108,14 @@ enum class Recovered {
 // Finishes or undoes a replacement interrupted in Folder. With the marker
 // there it finishes it; without it, Tables (the file names of the pair the
 // caller knows) say which leftovers to look for: ".novo" files of a
-// replacement that never started, and unfinished ".gravando" files, are removed, and ".antigo" tables put
-// aside by an older version of this code are put back, or removed once the
-// pair is whole again. Never removes the only copy of a table. Throws
-// WriteError when a file cannot be moved or removed.
+// replacement that never started, and unfinished ".gravando" files, are removed, and ".antigo"
+// tables put aside by an older version of this code are put back, or removed once the pair is whole
+// again. Never removes the only copy of a table. Holds the folder's lock meanwhile, so that a
+// replacement still under way is left alone: throws FolderBusyError when it is not free within
+// LockWait. Throws WriteError when a file cannot be moved or removed.
 Recovered RecoverReplacement(const std::filesystem::path& Folder,
-                             const std::vector<std::string>& Tables);
+                             const std::vector<std::string>& Tables,
+                             std::chrono::milliseconds LockWait = kLockWait);
 
 // Whether a replacement marker in the folder of Table names it.
 bool ReplacementUnderWay(const std::filesystem::path& Table);
