@@ -6,6 +6,7 @@
 #include <set>
 
 #include "JanelaDeTeste.h"
+#include "vcl/DBTables.h"
 
 using namespace teste;
 
@@ -369,15 +370,21 @@ class PreparacaoTest : public QObject {
   // A replacement of the bank killed halfway (by the bank tool, say) leaves
   // its marker, the new tables beside their names and the old ones moved
   // aside: the program started then shows the new bank, whole, without an
-  // error.
+  // error. The killed writer's lock file, free, tells that nobody is at work
+  // there: the tables are read without waiting. Without it (a writer that
+  // keeps no lock) each table waits a moment for the writer first.
   void aReplacementLeftHalfwayShowsTheNewBank_data() {
     QTest::addColumn<bool>("PrimeiraNoLugar");
-    QTest::newRow("both new tables beside their names") << false;
-    QTest::newRow("the first new table in place") << true;
+    QTest::addColumn<bool>("TravaLivre");
+    QTest::newRow("both new tables beside their names") << false << true;
+    QTest::newRow("the first new table in place") << true << true;
+    QTest::newRow("no lock file, both new tables beside their names") << false << false;
+    QTest::newRow("no lock file, the first new table in place") << true << false;
   }
 
   void aReplacementLeftHalfwayShowsTheNewBank() {
     QFETCH(bool, PrimeiraNoLugar);
+    QFETCH(bool, TravaLivre);
     namespace fs = std::filesystem;
     Cenario C;
     std::vector<Questao> Novo = BancoCompleto(perfil::MaiorQuestao);
@@ -393,8 +400,9 @@ class PreparacaoTest : public QObject {
     if (PrimeiraNoLugar) fs::rename("." + Tabelas[0] + ".novo", Tabelas[0]);
     std::ofstream(".troca-em-andamento", std::ios::binary)
         << "troca de tabelas\n" << Tabelas[0] << "\n" << Tabelas[1] << "\nfim\n";
+    if (TravaLivre) std::ofstream(".trava", std::ios::binary);
 
-    // The window waits a moment for the replacement to end before it reads.
+    const int Esperas = vcl::internal::ReplacementWaits();
     TFPrincipal& J = C.Cria();
     J.Show();
     QVERIFY(QTest::qWaitFor(
@@ -405,6 +413,7 @@ class PreparacaoTest : public QObject {
     QCOMPARE(J.Label1->Caption(), "1 - Nova " + n);
     QCOMPARE(J.RB1->Caption(), "A - Nova Alternativa " + n + "A");
     QCOMPARE(J.RB4->Caption(), "D - Nova Alternativa " + n + "D");
+    QCOMPARE(vcl::internal::ReplacementWaits() - Esperas, TravaLivre ? 0 : 2);
   }
 
  private:

@@ -358,9 +358,12 @@ std::map<fs::path, std::weak_ptr<FolderLock::Hold>>& HeldByThisThread() {
   return held;
 }
 
+// The folder by the name the system resolves it to, so that one folder
+// reached through a link or by another spelling is one lock.
 fs::path LockKey(const fs::path& Folder) {
   std::error_code ec;
-  fs::path absolute = fs::absolute(Folder, ec);
+  fs::path absolute = fs::weakly_canonical(Folder, ec);
+  if (ec) absolute = fs::absolute(Folder, ec);
   if (ec) absolute = Folder;
   absolute = absolute.lexically_normal();
   if (absolute.filename().empty() && absolute.has_parent_path() && absolute != absolute.root_path())

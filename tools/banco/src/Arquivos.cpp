@@ -131,6 +131,12 @@ std::string PastaDe(const fs::path& Arquivo) {
   return pasta.empty() ? std::string(".") : paradox::Utf8Of(pasta);
 }
 
+ErroBancoEmUso BancoEmUso(const std::string& Pasta) {
+  return ErroBancoEmUso("Outro programa está alterando o banco da pasta " + Pasta +
+                        " (o editor de questões ou outro comando quizbanco); espere que ele "
+                        "termine e tente de novo. Nenhuma tabela foi trocada.");
+}
+
 }  // namespace
 
 paradox::Field CampoParadox(const quiz::Coluna& C) {
@@ -249,6 +255,8 @@ void GravarTabelas(const Perfil& P, const Tabelas& T, const std::string& Pasta,
   const fs::path pasta = destinos[0].parent_path();
   try {
     paradox::ReplaceTables(pasta, novas, ganchos);
+  } catch (const paradox::FolderBusyError&) {
+    throw BancoEmUso(PastaDe(destinos[0]));
   } catch (const paradox::WriteError& e) {
     const std::string onde = "Não foi possível gravar o banco na pasta " + PastaDe(destinos[0]) +
                              ": " + MotivoDaGravacao(e);
@@ -290,6 +298,21 @@ std::string MotivoDaGravacao(const paradox::WriteError& E) {
   return "o sistema recusou a gravação (erro " + std::to_string(c.value()) + ")";
 }
 
+std::optional<paradox::FolderLock> TravarPasta(const std::string& Pasta) {
+  const fs::path pasta = paradox::FilePath(Pasta.empty() ? std::string(".") : Pasta);
+  std::error_code ec;
+  if (!fs::is_directory(pasta, ec)) return std::nullopt;
+  std::optional<paradox::FolderLock> trava;
+  try {
+    trava.emplace(pasta);
+  } catch (const paradox::FolderBusyError&) {
+    throw BancoEmUso(Pasta.empty() ? std::string(".") : Pasta);
+  } catch (const paradox::WriteError&) {
+    // A folder this user may only read: nothing will be written there.
+  }
+  return trava;
+}
+
 std::vector<std::string> RecuperarTroca(const std::vector<std::string>& Tabelas) {
   // One recovery per folder, with the tables named in it.
   std::vector<std::pair<fs::path, std::vector<std::string>>> pastas;
@@ -307,6 +330,8 @@ std::vector<std::string> RecuperarTroca(const std::vector<std::string>& Tabelas)
     paradox::Recovered r;
     try {
       r = paradox::RecoverReplacement(pasta, nomes);
+    } catch (const paradox::FolderBusyError&) {
+      throw BancoEmUso(nome);
     } catch (const paradox::WriteError& e) {
       throw ErroArquivo("A troca de tabelas interrompida na pasta " + nome +
                         " não pôde ser terminada: " + MotivoDaGravacao(e));

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <system_error>
@@ -210,6 +211,8 @@ void BancoEditado::Salvar(const std::string& Pasta, bool Criar) {
     if (!Vazia(n)) cheias.push_back(Questao(n));
   }
   try {
+    // Held from the copy of the previous pair to the new pair in place.
+    const std::optional<paradox::FolderLock> trava = quizbanco::TravarPasta(Pasta);
     if (fs::is_directory(pasta, ec)) {
       quizbanco::RecuperarTroca({perguntas, alternativas});
       // The pair in the folder now, kept as the previous bank.

@@ -28,9 +28,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <memory>
+#include <thread>
 
 #include "editor/Janela.h"
+#include "paradox/FolderLock.h"
 #include "paradox/Reader.h"
 #include "quizbanco/Arquivos.h"
 #include "testsupport/ScratchFolder.h"
@@ -471,6 +474,8 @@ class JanelaTest : public QObject {
     QTest::newRow("disco somente para leitura") << "disco" << QStringLiteral("só permite leitura");
     QTest::newRow("disco cheio") << "cheio" << QStringLiteral("cheio");
     QTest::newRow("pasta que sumiu") << "sumiu" << QStringLiteral("não existe mais");
+    QTest::newRow("outro programa gravando")
+        << "travada" << QStringLiteral("Outro programa está alterando o banco");
   }
   void falhaAoSalvarGuardaTudoEOfereceSalvarComo() {
     QFETCH(QString, caso);
@@ -520,6 +525,23 @@ class JanelaTest : public QObject {
         fs::permissions(pasta, fs::perms::owner_write, fs::perm_options::add, ec);
     }};
     if (caso == "sumiu") fs::rename(pasta, raiz.Path() / "levada");
+    // Another writer (a thread of its own, as another program would) holds
+    // the folder's lock until the test ends.
+    std::promise<void> segura, solta;
+    std::thread outro;
+    if (caso == "travada") {
+      outro = std::thread([&] {
+        paradox::FolderLock trava(pasta, std::chrono::seconds(60));
+        segura.set_value();
+        solta.get_future().wait();
+      });
+      segura.get_future().wait();
+    }
+    AoSair soltar{[&] {
+      if (!outro.joinable()) return;
+      solta.set_value();
+      outro.join();
+    }};
 
     w.C.Responder(QStringLiteral("Fechar"));
     Teclar(Qt::Key_S, Qt::ControlModifier);

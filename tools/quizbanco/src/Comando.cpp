@@ -438,6 +438,9 @@ int Importar(const Argumentos& A, std::ostream& Out, std::ostream& Err) {
   if (A.Posicionais.size() != 2) throw ErroUso("importar recebe o arquivo de ENTRADA e a PASTA");
   const std::string& entrada = A.Posicionais[0];
   const std::string& pasta = A.Posicionais[1];
+  // From the recovery to the new tables in place: --completar keeps
+  // questions of the bank it read, which no other writer may change between.
+  const std::optional<paradox::FolderLock> trava = TravarPasta(pasta);
   Recuperar({CaminhoPerguntas(*A.P, pasta), CaminhoAlternativas(*A.P, pasta)}, Err);
   int status = kCorreto;
   std::optional<Importacao> imp = Preparar(A, entrada, &pasta, Err, status);

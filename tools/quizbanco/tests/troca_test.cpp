@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -120,27 +121,63 @@ INSTANTIATE_TEST_SUITE_P(Passos, TrocaInterrompida, ::testing::Range(1, 11),
                          });
 
 #ifndef _WIN32
+// quizbanco importar --substituir of the "novo" bank into P, stopped by the
+// tool itself after the step, in the middle of its replacement (and holding
+// the folder's lock). A process still there when the object goes is killed.
+class ImportarParado {
+ public:
+  ImportarParado(const Pasta& P, int Passo) {
+    const std::string entrada = P / "novo.tsv";
+    GravarArquivo(entrada, EscreverTsv(Orlisk(), Banco("novo")));
+    const std::string pasta = P.Caminho().string();
+    filho_ = ::fork();
+    if (filho_ == 0) {
+      ::setenv("QUIZBANCO_PAUSA_NA_TROCA", std::to_string(Passo).c_str(), 1);
+      ::execl(QUIZBANCO_EXE, QUIZBANCO_EXE, "importar", "--perfil", "orlisk", "--substituir",
+              entrada.c_str(), pasta.c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    // Returns when the tool stops itself at the step, or when it ends otherwise.
+    if (filho_ > 0 && ::waitpid(filho_, &estado_, WUNTRACED) == filho_ && WIFSTOPPED(estado_))
+      parado_ = true;
+  }
+  ~ImportarParado() {
+    if (filho_ <= 0 || terminou_) return;
+    ::kill(filho_, SIGKILL);
+    ::waitpid(filho_, &estado_, 0);
+  }
+  ImportarParado(const ImportarParado&) = delete;
+  ImportarParado& operator=(const ImportarParado&) = delete;
+
+  // Whether it stopped at the step; the wait status otherwise.
+  bool Parado() const { return parado_; }
+  int Estado() const { return estado_; }
+
+  // Ends it with a signal and returns its wait status.
+  int Sinal(int S) {
+    ::kill(filho_, S);
+    if (S == SIGKILL || S == SIGCONT) {
+      while (::waitpid(filho_, &estado_, 0) < 0 && errno == EINTR) {
+      }
+      terminou_ = true;
+    }
+    return estado_;
+  }
+
+ private:
+  pid_t filho_ = -1;
+  int estado_ = 0;
+  bool parado_ = false;
+  bool terminou_ = false;
+};
+
 // Runs quizbanco importar --substituir, stopped after the step by the tool
 // itself, and kills it there with SIGKILL.
 void MatarNoPasso(const Pasta& P, int Passo) {
-  const std::string entrada = P / "novo.tsv";
-  GravarArquivo(entrada, EscreverTsv(Orlisk(), Banco("novo")));
-  const std::string pasta = P.Caminho().string();
-  const pid_t filho = ::fork();
-  ASSERT_GE(filho, 0);
-  if (filho == 0) {
-    ::setenv("QUIZBANCO_PAUSA_NA_TROCA", std::to_string(Passo).c_str(), 1);
-    ::execl(QUIZBANCO_EXE, QUIZBANCO_EXE, "importar", "--perfil", "orlisk", "--substituir",
-            entrada.c_str(), pasta.c_str(), static_cast<char*>(nullptr));
-    ::_exit(127);
-  }
-  int estado = 0;
-  // Returns when the tool stops itself at the step, or when it ends otherwise.
-  ASSERT_EQ(::waitpid(filho, &estado, WUNTRACED), filho);
-  ASSERT_TRUE(WIFSTOPPED(estado)) << "quizbanco did not stop at step " << Passo
-                                  << "; wait status " << estado;
-  ASSERT_EQ(::kill(filho, SIGKILL), 0);
-  ASSERT_EQ(::waitpid(filho, &estado, 0), filho);
+  ImportarParado importar(P, Passo);
+  ASSERT_TRUE(importar.Parado()) << "quizbanco did not stop at step " << Passo << "; wait status "
+                                 << importar.Estado();
+  const int estado = importar.Sinal(SIGKILL);
   ASSERT_TRUE(WIFSIGNALED(estado) && WTERMSIG(estado) == SIGKILL);
 }
 #endif
@@ -171,6 +208,79 @@ INSTANTIATE_TEST_SUITE_P(Passos, TrocaMorta, ::testing::Values(1, 3, 5, 7, 9),
                          [](const ::testing::TestParamInfo<int>& I) {
                            return "Passo" + std::to_string(I.param);
                          });
+
+// A command of the tool run on a folder whose replacement is under way.
+struct ComandoDuranteATroca {
+  const char* Nome;
+  int Passo;  // where the replacement under way stopped
+  std::vector<std::string> (*Argumentos)(const Pasta& P);
+};
+
+void PrintTo(const ComandoDuranteATroca& C, std::ostream* Os) { *Os << C.Nome; }
+
+class TrocaEmAndamento : public ::testing::TestWithParam<ComandoDuranteATroca> {};
+
+// The paused writer holds the folder's lock: the other command waits a few
+// seconds, says that another program is changing the bank, and leaves every
+// file as it was; a recovery of its own would have finished or undone the
+// replacement under the writer. Let go on, the writer puts its bank in place.
+TEST_P(TrocaEmAndamento, ORecusaSemTocarNaPastaEOPrimeiroTermina) {
+#ifdef _WIN32
+  GTEST_SKIP() << "SIGSTOP is POSIX";
+#else
+  const ComandoDuranteATroca& c = GetParam();
+  Pasta pasta;
+  BancoVelho(pasta);
+  GravarArquivo(pasta / "outro.tsv", EscreverTsv(Orlisk(), Banco("outro")));
+  ImportarParado primeiro(pasta, c.Passo);
+  ASSERT_TRUE(primeiro.Parado()) << "quizbanco did not stop at step " << c.Passo << "; wait status "
+                                 << primeiro.Estado();
+  auto conteudo = [&] {
+    std::vector<std::pair<std::string, std::string> > tudo;
+    for (const std::string& nome : pasta.Names()) tudo.emplace_back(nome, LerArquivo(pasta / nome));
+    return tudo;
+  };
+  const auto antes = conteudo();
+
+  Resultado r = Rodar(c.Argumentos(pasta));
+  EXPECT_EQ(r.Status, 2) << r.Saida;
+  EXPECT_EQ(r.Erros, "Outro programa está alterando o banco da pasta " + pasta.Caminho().string() +
+                         " (o editor de questões ou outro comando quizbanco); espere que ele "
+                         "termine e tente de novo. Nenhuma tabela foi trocada.\n");
+  EXPECT_EQ(conteudo(), antes);
+
+  const int estado = primeiro.Sinal(SIGCONT);
+  ASSERT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0) << "wait status " << estado;
+  EXPECT_EQ(OQueOProgramaVe(pasta), "novo");
+  fs::remove(pasta.Caminho() / "outro.tsv");
+  ConferirDepois(pasta, "novo", false);
+#endif
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Comandos, TrocaEmAndamento,
+    ::testing::Values(ComandoDuranteATroca{"ConferirComOMarcadorGravado", 3,
+                                           [](const Pasta& P) {
+                                             return std::vector<std::string>{"conferir", "--perfil",
+                                                                             "orlisk",
+                                                                             P.Caminho().string()};
+                                           }},
+                      ComandoDuranteATroca{"ImportarComUmaTabelaNovaNoLugar", 6,
+                                           [](const Pasta& P) {
+                                             return std::vector<std::string>{
+                                                 "importar",      "--perfil",
+                                                 "orlisk",        "--substituir",
+                                                 P / "outro.tsv", P.Caminho().string()};
+                                           }},
+                      ComandoDuranteATroca{"ExportarComUmaTabelaVelhaApagada", 8,
+                                           [](const Pasta& P) {
+                                             return std::vector<std::string>{
+                                                 "exportar", "--perfil", "orlisk",
+                                                 P.Caminho().string(), P / "saida.tsv"};
+                                           }}),
+    [](const ::testing::TestParamInfo<ComandoDuranteATroca>& I) {
+      return std::string(I.param.Nome);
+    });
 
 // The header's table name is the table's own, never the temporary one.
 TEST(TrocaTest, OCabecalhoTrazONomeDaPropriaTabela) {

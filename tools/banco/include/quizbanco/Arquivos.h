@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -28,6 +29,13 @@ class ErroArquivo : public std::runtime_error {
 
 // A table that import would overwrite without --substituir.
 class ErroJaExiste : public ErroArquivo {
+ public:
+  using ErroArquivo::ErroArquivo;
+};
+
+// Another program (the editor, another quizbanco) is changing the bank's
+// tables in that folder and did not finish within the wait.
+class ErroBancoEmUso : public ErroArquivo {
  public:
   using ErroArquivo::ErroArquivo;
 };
@@ -76,8 +84,18 @@ void GravarTabelas(const Perfil& P, const Tabelas& T, const std::string& Pasta,
 // Finishes or undoes a replacement of tables interrupted in the folders of
 // these table paths (paradox::RecoverReplacement), and removes what an
 // interrupted write left. Every command runs it first. Returns one sentence
-// per folder where it did something; throws ErroArquivo when it cannot.
+// per folder where it did something; throws ErroArquivo when it cannot, and
+// ErroBancoEmUso when another program is changing the bank meanwhile.
 std::vector<std::string> RecuperarTroca(const std::vector<std::string>& Tabelas);
+
+// Takes the writers' lock of the bank folder Pasta (paradox::FolderLock),
+// waiting a few seconds for another writer to finish, and holds it until the
+// returned object goes: a command that reads the bank and writes it again
+// holds it throughout, so that no other writer changes the bank between.
+// Nothing (no lock) when the folder does not exist yet or no lock file can
+// be made in it; the writing itself then says why. Throws ErroBancoEmUso
+// when another program keeps it.
+std::optional<paradox::FolderLock> TravarPasta(const std::string& Pasta);
 
 // Why a file could not be written, in Portuguese ("o disco está cheio").
 std::string MotivoDaGravacao(const paradox::WriteError& E);
