@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "editor/Janela.h"
+#include "editor/Previa.h"
 
 #include <QAbstractTableModel>
 #include <QAction>
@@ -205,6 +206,8 @@ Janela::Janela(QSettings* Ajustes, QWidget* Pai)
   filtro_ = new FiltroBanco(this);
   filtro_->setSourceModel(modelo_);
   CriarPainel();
+  previa_ = new Previa(this);
+  addDockWidget(Qt::RightDockWidgetArea, previa_);
   CriarAcoes();
   CriarExperimento();
   connect(pilha_, &QUndoStack::cleanChanged, this, [this] { AtualizarTitulo(); });
@@ -258,6 +261,12 @@ void Janela::CriarAcoes() {
   });
   procurar->setShortcut(QKeySequence::Find);
   for (QAction* a : {desfazer, refazer}) addAction(a);
+
+  QMenu* exibir = menuBar()->addMenu(QStringLiteral("E&xibir"));
+  QAction* previa = previa_->toggleViewAction();
+  previa->setText(QStringLiteral("&Prévia"));
+  previa->setShortcut(QKeySequence(Qt::Key_F6));
+  exibir->addAction(previa);
 }
 
 void Janela::CriarPainel() {
@@ -585,6 +594,7 @@ void Janela::AtualizarEditor() {
           .arg(Estado_(conferencia_[static_cast<std::size_t>(atual_ - 1)].Situacao).toLower()));
   preenchendo_ = false;
   AtualizarNotas();
+  previa_->Mostrar(banco_->Perfil(), q);
 }
 
 void Janela::AtualizarNotas() {

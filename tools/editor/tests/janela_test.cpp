@@ -98,7 +98,9 @@ class JanelaTest : public QObject {
       QVERIFY2(!a->text(QAccessible::Name).isEmpty(), c->metaObject()->className());
       ++vistos;
     }
-    QCOMPARE(vistos, p.SegundaSugestao ? 11 : 10);  // Segunda sugestão waits for its box
+    // Segunda sugestão waits for its box; the preview adds its view, its
+    // scale, its image and the line under it.
+    QCOMPARE(vistos, (p.SegundaSugestao ? 11 : 10) + 4);
     QStringList atalhos;
     for (QAction* m : w.J.menuBar()->actions()) {
       for (QAction* a : m->menu()->actions()) {
@@ -106,7 +108,7 @@ class JanelaTest : public QObject {
       }
     }
     QCOMPARE(atalhos, QStringList({"Ctrl+N", "Ctrl+O", "Ctrl+S", "Ctrl+Shift+S", "Ctrl+Q", "Ctrl+Z",
-                                   "Ctrl+Y", "Ctrl+F", "F5"}));
+                                   "Ctrl+Y", "Ctrl+F", "F6", "F5"}));
   }
 
   void pastaSemTabelasPerguntaOPrograma() {

@@ -30,6 +30,7 @@ namespace editor {
 
 class ModeloBanco;
 class FiltroBanco;
+class Previa;
 
 // The fields of a question the window edits.
 enum class Campo { Pergunta, A, B, C, D, Resposta, Sugestao, Sugestao1, NumAlternativas };
@@ -67,6 +68,8 @@ class Janela : public QMainWindow {
   int Atual() const { return atual_; }
   void Mostrar(int Numero);
   QUndoStack* Pilha() const { return pilha_; }
+  // The dock that shows the question as the program's window draws it.
+  Previa* PreviaDaQuestao() const { return previa_; }
 
   // Sets a field of question Numero (called by the undo commands).
   void Aplicar(int Numero, Campo C, const QString& Valor);
@@ -122,6 +125,7 @@ class Janela : public QMainWindow {
   std::unique_ptr<QTemporaryDir> rascunhos_;
   int tentativas_ = 0;
   qint64 iniciado_ = 0;
+  Previa* previa_;
 };
 
 }  // namespace editor
