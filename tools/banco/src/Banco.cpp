@@ -112,6 +112,12 @@ void VerificarPerguntas(const Perfil& P, const std::string& Tabela,
   Saida.insert(Saida.end(), c.Problemas().begin(), c.Problemas().end());
 }
 
+// The faults of an alternative's text alone.
+void VerificarDescricao(Coletor& C, int Linha, const std::string& Descricao) {
+  C.Vazio(Linha, "Descricao", Descricao, "alternativa");
+  C.Largura(Linha, "Descricao", Descricao, kLarguraDescricao);
+}
+
 void VerificarAlternativas(const Perfil& P, const std::vector<LinhaAlternativa>& Linhas,
                            std::vector<Problema>& Saida) {
   Coletor c(P.TabelaAlternativas);
@@ -134,8 +140,7 @@ void VerificarAlternativas(const Perfil& P, const std::vector<LinhaAlternativa>&
                   "; deve ser " + Aspas(kLetras[k]));
       }
     }
-    c.Vazio(linha, "Descricao", L.Descricao, "alternativa");
-    c.Largura(linha, "Descricao", L.Descricao, kLarguraDescricao);
+    VerificarDescricao(c, linha, L.Descricao);
   }
   for (int q = 1; q <= P.MaiorQuestao; ++q) {
     auto it = porQuestao.find(q);
@@ -225,10 +230,10 @@ std::vector<Problema> VerificarQuestoes(const Perfil& P, const std::string& Arqu
   Tabelas t = ParaTabelas(P, Questoes);
   VerificarPerguntas(
       P, Arquivo, t.Perguntas, [&](std::size_t I) { return Questoes[I].Linha; }, saida);
-  std::vector<Problema> alternativas;
-  VerificarAlternativas(P, t.Alternativas, alternativas);
-  for (const Problema& X : alternativas) {
-    if (X.Coluna != "Descricao") continue;
+  Coletor alternativas(Arquivo);
+  for (std::size_t i = 0; i < t.Alternativas.size(); ++i)
+    VerificarDescricao(alternativas, static_cast<int>(i) + 1, t.Alternativas[i].Descricao);
+  for (const Problema& X : alternativas.Problemas()) {
     std::size_t i = static_cast<std::size_t>(X.Linha - 1);
     saida.push_back({Arquivo, Questoes[i / 4].Linha, kLetras[i % 4], X.Texto});
   }
