@@ -37,6 +37,7 @@ std::optional<char32_t> NextCodePoint(std::string_view Text, std::size_t& Pos) {
 }
 
 std::size_t SequenceLength(std::string_view Text, std::size_t Pos) {
+  if (static_cast<unsigned char>(Text[Pos]) < 0x80) return 1;
   std::size_t end = Pos;
   return NextCodePoint(Text, end) ? end - Pos : 0;
 }
