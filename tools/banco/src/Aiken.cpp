@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "TextoComum.h"
+#include "quizbanco/TextoComum.h"
 #include "unicode/Utf8.h"
 
 namespace quizbanco {

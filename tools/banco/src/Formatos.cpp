@@ -4,13 +4,13 @@
 
 #include <algorithm>
 
-#include "TextoComum.h"
 #include "paradox/System.h"
 #include "quizbanco/Aiken.h"
 #include "quizbanco/Gift.h"
 #include "quizbanco/MoodleXml.h"
 #include "quizbanco/Planilha.h"
 #include "quizbanco/PlanilhaZip.h"
+#include "quizbanco/TextoComum.h"
 #include "unicode/Utf8.h"
 
 namespace quizbanco {

@@ -7,8 +7,8 @@
 #include <optional>
 #include <string_view>
 
-#include "TextoComum.h"
 #include "quizbanco/Marcacao.h"
+#include "quizbanco/TextoComum.h"
 #include "unicode/Utf8.h"
 
 namespace quizbanco {

@@ -10,7 +10,7 @@
 #include <ostream>
 #include <set>
 
-#include "TextoComum.h"
+#include "quizbanco/TextoComum.h"
 #include "unicode/Utf8.h"
 
 namespace quizbanco {

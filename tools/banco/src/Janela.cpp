@@ -7,8 +7,8 @@
 #include <optional>
 
 #include "Layout.h"
-#include "TextoComum.h"
 #include "paradox/CodePage.h"
+#include "quizbanco/TextoComum.h"
 #include "unicode/Utf8.h"
 #include "vcl/Layout.h"
 

@@ -12,8 +12,8 @@
 #include <optional>
 #include <string_view>
 
-#include "TextoComum.h"
 #include "quizbanco/Marcacao.h"
+#include "quizbanco/TextoComum.h"
 
 namespace quizbanco {
 namespace {

@@ -7,8 +7,8 @@
 #include <functional>
 #include <string_view>
 
-#include "TextoComum.h"
 #include "paradox/CodePage.h"
+#include "quizbanco/TextoComum.h"
 #include "unicode/Utf8.h"
 
 namespace quizbanco {

@@ -6,7 +6,7 @@
 #include <charconv>
 #include <cstdint>
 
-#include "TextoComum.h"
+#include "quizbanco/TextoComum.h"
 
 namespace quizbanco {
 namespace texto {

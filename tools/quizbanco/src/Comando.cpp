@@ -12,7 +12,6 @@
 #include <optional>
 #include <sstream>
 
-#include "TextoComum.h"
 #include "paradox/Error.h"
 #include "paradox/Replace.h"
 #include "paradox/System.h"
@@ -24,6 +23,7 @@
 #include "quizbanco/Janela.h"
 #include "quizbanco/Perfil.h"
 #include "quizbanco/Planilha.h"
+#include "quizbanco/TextoComum.h"
 #include "vcl/DBTables.h"
 
 namespace quizbanco {

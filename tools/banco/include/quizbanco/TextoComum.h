@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Helpers shared by the readers and writers of the bank's text forms.
+// Helpers shared by the readers and writers of the bank's text forms and by
+// the messages of the bank tool.
 #pragma once
 
 #include <optional>
