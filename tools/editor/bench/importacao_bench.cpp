@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// A GIFT file of 5,000 questions: the bank tool's library reading it as
+// A GIFT file of 5,000 questions: the bank model (banco::lib) reading it as
 // quizbanco importar does (the file's bytes, then the reader the format
 // table gives for its name, then the import's checks), in one run with the
 // editor's import dialog made ready over the same file.

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The bank a teacher is editing: every question number the program draws,
 // filled or empty, read from and written to the program's two tables with
-// the bank tool's library, and checked by the same rules as its conferir.
+// the bank model (tools/banco), and checked by the same rules as quizbanco conferir.
 #pragma once
 
 #include <stdexcept>
