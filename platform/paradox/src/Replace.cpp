@@ -409,16 +409,18 @@ struct FolderLock::Hold {
                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                            OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
+      // Read before anything else can change the thread's last error.
       const DWORD code = GetLastError();
-      // A file removed by its holder while others still have it open
-      // cannot be opened until the last of them lets go.
+      const std::error_code ec = LastError();
       std::error_code kind;
       if (fs::is_directory(File, kind))
         Fail(Folder, "the lock file is not a plain file",
              std::make_error_code(std::errc::is_a_directory));
+      // A file removed by its holder while others still have it open
+      // cannot be opened until the last of them lets go.
       if (code == ERROR_ACCESS_DENIED && Exists(File)) return Attempt::Moved;
       if (code == ERROR_SHARING_VIOLATION) return Attempt::Busy;
-      Fail(Folder, "cannot open the lock file", LastError());
+      Fail(Folder, "cannot open the lock file", ec);
     }
     OVERLAPPED whole{};
     if (!LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &whole)) {
@@ -528,7 +530,8 @@ LockState FolderLockState(const fs::path& FolderGiven) {
   if (LockFileEx(h, LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &whole)) {
     UnlockFileEx(h, 0, 1, 0, &whole);
     state = LockState::Free;
-  } else if (GetLastError() != ERROR_LOCK_VIOLATION && GetLastError() != ERROR_IO_PENDING) {
+  } else if (const DWORD code = GetLastError();
+             code != ERROR_LOCK_VIOLATION && code != ERROR_IO_PENDING) {
     state = LockState::Unknown;
   }
   CloseHandle(h);
