@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cctype>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <iostream>
@@ -18,8 +19,17 @@
 
 #ifndef _WIN32
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
+
+#if defined(__SANITIZE_ADDRESS__)
+#define READER_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define READER_SANITIZED 1
+#endif
 #endif
 
 #include "paradox/Error.h"
@@ -632,6 +642,48 @@ TEST_F(FilesTest, FileCutShortWhileStreamedEndsInTruncatedError) {
     EXPECT_EQ(What, Path + ": " + C.Reason);
     EXPECT_THROW(Table::Open(Path), paradox::TruncatedError);
   }
+}
+
+// The address space this process uses now, in bytes; 0 where it cannot be told.
+std::uint64_t AddressSpaceInUse() {
+  std::FILE* F = std::fopen("/proc/self/statm", "r");
+  if (F == nullptr) return 0;
+  unsigned long Pages = 0;
+  const int Read = std::fscanf(F, "%lu", &Pages);
+  std::fclose(F);
+  return Read == 1 ? std::uint64_t{Pages} * static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE))
+                   : 0;
+}
+
+// A stream holds a few blocks, never the table: 295 MB of records (9000
+// full blocks of 32 KiB) are read to the last row with 64 MiB of address
+// space left, too little to read them whole.
+TEST_F(FilesTest, StreamReadsATableLargerThanTheMemoryLeft) {
+#ifdef READER_SANITIZED
+  GTEST_SKIP() << "the sanitizers need far more address space than the limit leaves";
+#endif
+  const std::string Path = dir_.PathOf("grande.db");
+  ti::WriteSparseChainTable(Path, 9000);
+  const std::uint64_t Used = AddressSpaceInUse();
+  if (Used == 0) GTEST_SKIP() << "the address space in use cannot be told here";
+  rlimit Before{};
+  ASSERT_EQ(::getrlimit(RLIMIT_AS, &Before), 0);
+  rlimit Lower = Before;
+  Lower.rlim_cur = Used + (rlim_t{64} << 20);
+  ASSERT_EQ(::setrlimit(RLIMIT_AS, &Lower), 0);
+  std::size_t Rows = 0, Blank = 0;
+  bool Whole = true;
+  try {
+    RowStream S = RowStream::Open(Path);
+    for (; S.Next(); ++Rows) Blank += S.IsBlank(0) && S.Text(1).empty() ? 1 : 0;
+  } catch (const std::exception& E) {
+    Whole = false;
+    ADD_FAILURE() << E.what() << " after " << Rows << " rows";
+  }
+  ASSERT_EQ(::setrlimit(RLIMIT_AS, &Before), 0);
+  EXPECT_TRUE(Whole);
+  EXPECT_EQ(Rows, 9000u * 162u);
+  EXPECT_EQ(Blank, Rows);
 }
 
 #endif
