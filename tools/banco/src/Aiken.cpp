@@ -112,7 +112,7 @@ class LeitorAiken {
                 ? "a questão com as alternativas " + letras_ + " fora da ordem"
                 : "a questão de " + Plural(letras_.size(), "alternativa", "alternativas")) +
                " ficou de fora: o banco só guarda questões com as alternativas A, B, C e D",
-           "questão de outro tipo", "questões de outro tipo"});
+           "questão de outro tipo", "questões de outro tipo", true});
     } else if (!estragada_) {
       Questao q;
       q.Linha = inicio_;

@@ -146,8 +146,9 @@ class LeitorGift {
     resultado_.Erro({arquivo_, Linha, "", Motivo});
   }
 
-  void Anotar(int Linha, std::string Texto, const char* Um, const char* Varios) {
-    resultado_.Anotar({Linha, std::move(Texto), Um, Varios});
+  void Anotar(int Linha, std::string Texto, const char* Um, const char* Varios,
+              bool QuestaoInteira = false) {
+    resultado_.Anotar({Linha, std::move(Texto), Um, Varios, QuestaoInteira});
   }
 
   // A question Moodle reads but the bank cannot hold: left out, not refused.
@@ -156,7 +157,7 @@ class LeitorGift {
            Qual +
                " ficou de fora: o banco só guarda questões de múltipla escolha com 4 "
                "alternativas e uma certa",
-           "questão de outro tipo", "questões de outro tipo");
+           "questão de outro tipo", "questões de outro tipo", true);
   }
 
   void Comentario(std::string_view C, int Linha) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <functional>
 #include <limits>
 #include <map>
 #include <ostream>
@@ -107,6 +108,56 @@ std::string Inicio(const std::string& Texto) {
   return s;
 }
 
+// The questions E picks among Usaveis (all of them without --escolher), at
+// the numbers it gives; false, with each fault of the options said through
+// Problema, when the options ask for what the file or the bank cannot give.
+bool EscolherENumerar(const Perfil& P, const std::vector<Questao>& usaveis, const Escolha& E,
+                      std::vector<Questao>& escolhidas,
+                      const std::function<void(std::string)>& problema) {
+  bool opcoesCertas = true;
+  if (E.Escolher) {
+    std::set<int> vistas;
+    for (int k : *E.Escolher) {
+      if (k < 1 || static_cast<std::size_t>(k) > usaveis.size()) {
+        problema("--escolher pede a questão " + std::to_string(k) + ", mas o arquivo traz " +
+                 (usaveis.size() == 1 ? std::string("só 1 que serve")
+                                      : "só " + std::to_string(usaveis.size()) + " que servem") +
+                 " (quizbanco conferir --perfil " + P.Chave + " ARQUIVO lista as que servem)");
+        opcoesCertas = false;
+      } else if (!vistas.insert(k).second) {
+        problema("--escolher pede a questão " + std::to_string(k) + " mais de uma vez");
+        opcoesCertas = false;
+      } else {
+        escolhidas.push_back(usaveis[static_cast<std::size_t>(k) - 1]);
+        escolhidas.back().Controle = static_cast<int>(escolhidas.size());
+      }
+    }
+  } else {
+    escolhidas = usaveis;
+  }
+  if (E.Numeros && opcoesCertas) {
+    std::set<int> vistos;
+    for (int n : *E.Numeros) {
+      if (n < 1 || n > P.MaiorQuestao) {
+        problema("--numeros dá o número " + std::to_string(n) + ", fora do intervalo de 1 a " +
+                 std::to_string(P.MaiorQuestao));
+        opcoesCertas = false;
+      } else if (!vistos.insert(n).second) {
+        problema("--numeros dá o número " + std::to_string(n) + " mais de uma vez");
+        opcoesCertas = false;
+      }
+    }
+    if (opcoesCertas && E.Numeros->size() != escolhidas.size()) {
+      problema("--numeros dá " + Plural(E.Numeros->size(), "número", "números") + " para " +
+               Plural(escolhidas.size(), "questão", "questões") + " do arquivo");
+      opcoesCertas = false;
+    }
+    for (std::size_t i = 0; opcoesCertas && i < escolhidas.size(); ++i)
+      escolhidas[i].Controle = (*E.Numeros)[i];
+  }
+  return opcoesCertas;
+}
+
 }  // namespace
 
 std::optional<std::vector<int>> LerListaDeNumeros(std::string_view Lista) {
@@ -157,48 +208,7 @@ Importacao PrepararImportacao(const Perfil& P, const std::string& Arquivo, Leitu
   }
 
   std::vector<Questao> escolhidas;
-  bool opcoesCertas = true;
-  if (E.Escolher) {
-    std::set<int> vistas;
-    for (int k : *E.Escolher) {
-      if (static_cast<std::size_t>(k) > usaveis.size()) {
-        problema("--escolher pede a questão " + std::to_string(k) + ", mas o arquivo traz " +
-                 (usaveis.size() == 1 ? std::string("só 1 que serve")
-                                      : "só " + std::to_string(usaveis.size()) + " que servem") +
-                 " (quizbanco conferir --perfil " + P.Chave + " ARQUIVO lista as que servem)");
-        opcoesCertas = false;
-      } else if (!vistas.insert(k).second) {
-        problema("--escolher pede a questão " + std::to_string(k) + " mais de uma vez");
-        opcoesCertas = false;
-      } else {
-        escolhidas.push_back(usaveis[static_cast<std::size_t>(k) - 1]);
-        escolhidas.back().Controle = static_cast<int>(escolhidas.size());
-      }
-    }
-  } else {
-    escolhidas = usaveis;
-  }
-  if (E.Numeros && opcoesCertas) {
-    std::set<int> vistos;
-    for (int n : *E.Numeros) {
-      if (n > P.MaiorQuestao) {
-        problema("--numeros dá o número " + std::to_string(n) + ", fora do intervalo de 1 a " +
-                 std::to_string(P.MaiorQuestao));
-        opcoesCertas = false;
-      } else if (!vistos.insert(n).second) {
-        problema("--numeros dá o número " + std::to_string(n) + " mais de uma vez");
-        opcoesCertas = false;
-      }
-    }
-    if (opcoesCertas && E.Numeros->size() != escolhidas.size()) {
-      problema("--numeros dá " + Plural(E.Numeros->size(), "número", "números") + " para " +
-               Plural(escolhidas.size(), "questão", "questões") + " do arquivo");
-      opcoesCertas = false;
-    }
-    for (std::size_t i = 0; opcoesCertas && i < escolhidas.size(); ++i)
-      escolhidas[i].Controle = (*E.Numeros)[i];
-  }
-  if (!opcoesCertas) {
+  if (!EscolherENumerar(P, usaveis, E, escolhidas, problema)) {
     Por(problemas);
     r.Problemas = std::move(problemas);
     return r;
@@ -315,6 +325,205 @@ void ListarUsaveis(const std::vector<Questao>& Questoes, std::ostream& Out) {
     Out << (i + 1) << " (linha " << Questoes[i].Linha << "): " << Inicio(Questoes[i].Pergunta)
         << "\n";
   }
+}
+
+Numeracao NumerosDaColocacao(const Perfil& P, const Colocacao& C, const std::vector<int>& Vazios,
+                             std::size_t Quantas) {
+  Numeracao r;
+  const std::string maior = std::to_string(P.MaiorQuestao);
+  if (Quantas == 0) {
+    r.Erro = "nenhuma questão marcada para entrar";
+    return r;
+  }
+  switch (C.Onde) {
+    case Destino::Vazios:
+      if (Quantas > Vazios.size()) {
+        r.Erro = Plural(Quantas, "questão marcada", "questões marcadas") + ", mas o banco " +
+                 (Vazios.empty() ? std::string("não tem nenhum número vazio")
+                                 : "tem só " + Plural(Vazios.size(), "número vazio",
+                                                      "números vazios"));
+        return r;
+      }
+      r.Numeros.assign(Vazios.begin(), Vazios.begin() + static_cast<std::ptrdiff_t>(Quantas));
+      return r;
+    case Destino::Escolhidos: {
+      std::set<int> vistos;
+      for (int n : C.Numeros) {
+        if (n < 1 || n > P.MaiorQuestao) {
+          r.Erro = "o número " + std::to_string(n) + " está fora do banco, que vai de 1 a " + maior;
+          return r;
+        }
+        if (!vistos.insert(n).second) {
+          r.Erro = "o número " + std::to_string(n) + " está mais de uma vez na lista";
+          return r;
+        }
+      }
+      if (C.Numeros.size() != Quantas) {
+        r.Erro = Plural(Quantas, "questão marcada", "questões marcadas") + " para " +
+                 (C.Numeros.empty() ? std::string("nenhum número")
+                                    : Plural(C.Numeros.size(), "número", "números"));
+        return r;
+      }
+      r.Numeros = C.Numeros;
+      return r;
+    }
+    case Destino::APartirDe: {
+      if (C.Primeiro < 1 || C.Primeiro > P.MaiorQuestao) {
+        r.Erro = "o número " + std::to_string(C.Primeiro) + " está fora do banco, que vai de 1 a " +
+                 maior;
+        return r;
+      }
+      const std::size_t cabem = static_cast<std::size_t>(P.MaiorQuestao - C.Primeiro + 1);
+      if (Quantas > cabem) {
+        r.Erro = Plural(Quantas, "questão marcada", "questões marcadas") + ", mas do número " +
+                 std::to_string(C.Primeiro) + " ao " + maior + " " +
+                 (cabem == 1 ? std::string("cabe só 1") : "cabem só " + std::to_string(cabem));
+        return r;
+      }
+      for (std::size_t i = 0; i < Quantas; ++i)
+        r.Numeros.push_back(C.Primeiro + static_cast<int>(i));
+      return r;
+    }
+  }
+  return r;
+}
+
+namespace {
+
+// A fault of a question as its row says it: the column, when there is one,
+// and the text.
+std::string Motivo(const Problema& X) {
+  return X.Coluna.empty() ? X.Texto : "coluna " + X.Coluna + ": " + X.Texto;
+}
+
+// "pergunta, 4 alternativas, certa B e sugestão".
+std::string OQueEntra(const Perfil& P, const Questao& Q) {
+  std::vector<std::string> partes = {"pergunta", "4 alternativas",
+                                     "certa " + (Q.RespostaCorreta.empty() ? std::string("?")
+                                                                           : Q.RespostaCorreta)};
+  if (!Q.Sugestao.empty()) partes.push_back("sugestão");
+  if (P.SegundaSugestao && Q.NumAlternativas == 2) partes.push_back("segunda sugestão");
+  std::string s;
+  for (std::size_t i = 0; i < partes.size(); ++i)
+    s += (i == 0 ? "" : i + 1 == partes.size() ? " e " : ", ") + partes[i];
+  return s;
+}
+
+// The programs' checks of questions one by one: what VerificarQuestoes says
+// of them but their numbers, by line of the file.
+std::multimap<int, Problema> ChecagemPorLinha(const Perfil& P, const std::string& Arquivo,
+                                              const std::vector<Questao>& Questoes) {
+  std::multimap<int, Problema> r;
+  for (Problema& X : VerificarQuestoes(P, Arquivo, Questoes)) {
+    if (X.Coluna == "Controle") continue;
+    r.emplace(X.Linha, std::move(X));
+  }
+  return r;
+}
+
+}  // namespace
+
+VistaDoArquivo VerQuestoesDoArquivo(const Perfil& P, const std::string& Arquivo,
+                                    const LeituraTexto& Lidas) {
+  VistaDoArquivo v;
+  // Only the faults of the questions' texts and letters count: placing them
+  // gives them their numbers.
+  std::multimap<int, Problema> checagem = ChecagemPorLinha(P, Arquivo, Lidas.Questoes);
+
+  std::map<int, std::size_t> daLinha;  // a line of the file: the row of its question
+  for (std::size_t i = 0; i < Lidas.Questoes.size(); ++i) {
+    const Questao& q = Lidas.Questoes[i];
+    QuestaoDoArquivo linha;
+    linha.Linha = q.Linha;
+    linha.Posicao = i + 1;
+    linha.Inicio = Inicio(q.Pergunta);
+    linha.Entra = OQueEntra(P, q);
+    if (q.Linha > 0) daLinha.emplace(q.Linha, v.Questoes.size());
+    v.Questoes.push_back(std::move(linha));
+  }
+  // A question the reader could not take is a row of its own, at its line.
+  auto recusada = [&](int Linha) -> QuestaoDoArquivo& {
+    auto [it, nova] = daLinha.emplace(Linha, v.Questoes.size());
+    if (nova) {
+      QuestaoDoArquivo q;
+      q.Linha = Linha;
+      v.Questoes.push_back(std::move(q));
+    }
+    return v.Questoes[it->second];
+  };
+  for (const Problema& X : Lidas.Erros) {
+    if (X.Linha == 0) {
+      v.Problemas.push_back(Motivo(X));
+    } else {
+      recusada(X.Linha).Motivos.push_back(Motivo(X));
+    }
+  }
+  if (Lidas.ErrosAlem > 0) {
+    v.Problemas.push_back("e mais " + Plural(Lidas.ErrosAlem, "problema", "problemas") +
+                          " depois destes, só contados");
+  }
+  if (Lidas.QuestoesAlem > 0) {
+    v.Problemas.push_back("o arquivo traz mais de " + std::to_string(Lidas.Questoes.size()) +
+                          " questões que servem, mais do que um banco de questões; as " +
+                          std::to_string(Lidas.QuestoesAlem) + " seguintes não são listadas");
+  }
+  for (const Nota& N : Lidas.Notas) {
+    auto it = daLinha.find(N.Linha);
+    if (N.QuestaoInteira) {
+      QuestaoDoArquivo& q = recusada(N.Linha);
+      q.Motivos.push_back(N.Texto);
+    } else if (it != daLinha.end()) {
+      v.Questoes[it->second].DeFora.push_back(N.Texto);
+    } else {
+      v.Notas.push_back("linha " + std::to_string(N.Linha) + ": " + N.Texto);
+    }
+  }
+  for (const auto& [N, quantas] : Lidas.NotasAlem) {
+    v.Notas.push_back("e mais " + Plural(quantas, N.Um, N.Varios) + " (" + N.Texto +
+                      ", e outras assim), só contadas");
+  }
+  for (const auto& [linha, X] : checagem) {
+    auto it = daLinha.find(linha);
+    if (it != daLinha.end()) v.Questoes[it->second].Motivos.push_back(Motivo(X));
+  }
+  std::stable_sort(v.Questoes.begin(), v.Questoes.end(),
+                   [](const QuestaoDoArquivo& X, const QuestaoDoArquivo& Y) {
+                     return X.Linha < Y.Linha;
+                   });
+  return v;
+}
+
+Importacao ColocarQuestoes(const Perfil& P, const std::string& Arquivo, const LeituraTexto& Lidas,
+                           const std::vector<int>& Escolhidas, const std::vector<int>& Numeros) {
+  Importacao r;
+  std::vector<Problema> problemas;
+  auto problema = [&](std::string Texto) {
+    problemas.push_back({Arquivo, 0, "", std::move(Texto)});
+  };
+  Escolha e;
+  e.Escolher = Escolhidas;
+  e.Numeros = Numeros;
+  std::vector<Questao> escolhidas;
+  if (EscolherENumerar(P, Lidas.Questoes, e, escolhidas, problema)) {
+    std::set<int> linhas;
+    for (const Questao& Q : escolhidas) linhas.insert(Q.Linha);
+    // The reader's errors at the line of a question chosen refuse it too.
+    for (const Problema& X : Lidas.Erros)
+      if (X.Linha != 0 && linhas.count(X.Linha)) problemas.push_back(X);
+    for (Problema& X : VerificarQuestoes(P, Arquivo, escolhidas))
+      if (X.Coluna != "Controle") problemas.push_back(std::move(X));
+    for (const Nota& N : Lidas.Notas)
+      if (linhas.count(N.Linha)) r.Notas.push_back(N);
+  }
+  Por(problemas);
+  r.Problemas = std::move(problemas);
+  if (r.Problemas.empty()) {
+    for (Questao& Q : escolhidas) Q.Linha = 0;
+    std::stable_sort(escolhidas.begin(), escolhidas.end(),
+                     [](const Questao& X, const Questao& Y) { return X.Controle < Y.Controle; });
+    r.Questoes = std::move(escolhidas);
+  }
+  return r;
 }
 
 }  // namespace quizbanco

@@ -239,12 +239,13 @@ class LeitorXml {
     return analise;
   }
 
-  void Anotar(int Linha, std::string Texto, const char* Um, const char* Varios) {
-    resultado_.Anotar({Linha, std::move(Texto), Um, Varios});
+  void Anotar(int Linha, std::string Texto, const char* Um, const char* Varios,
+              bool QuestaoInteira = false) {
+    resultado_.Anotar({Linha, std::move(Texto), Um, Varios, QuestaoInteira});
   }
 
   void Ignorar(int Linha, const std::string& Motivo) {
-    Anotar(Linha, "questão ignorada: " + Motivo, "questão ignorada", "questões ignoradas");
+    Anotar(Linha, "questão ignorada: " + Motivo, "questão ignorada", "questões ignoradas", true);
   }
 
   // The format of an element holding <text>: its own, or Padrao when it

@@ -3,9 +3,7 @@
 #include "quizbanco/Comando.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <limits>
 #include <new>
@@ -17,6 +15,7 @@
 #include "paradox/System.h"
 #include "quizbanco/Arquivos.h"
 #include "quizbanco/Banco.h"
+#include "quizbanco/Conversao.h"
 #include "quizbanco/Fontes.h"
 #include "quizbanco/Formatos.h"
 #include "quizbanco/Importacao.h"
@@ -128,9 +127,6 @@ std::string NomeDoComando(const std::string& Palavra) {
   }
   return "";
 }
-
-// More than any bank's text: a file beyond it is not read.
-constexpr std::size_t kMaiorEntrada = std::size_t{64} << 20;
 
 std::vector<std::string> ChavesDosPerfis() {
   std::vector<std::string> chaves;
@@ -337,71 +333,19 @@ int Exportar(const Argumentos& A, std::ostream& Out, std::ostream& Err) {
   std::ostream& notas = saida == "-" ? Err : Out;
   for (const Nota& N : escrita.Notas) notas << "questão " << N.Linha << ": " << N.Texto << "\n";
   if (std::string r = ResumoDasNotas(escrita.Notas); !r.empty()) notas << r << "\n";
-  const std::string& texto = escrita.Texto;
   if (saida == "-") {
-    Out << texto;
+    Out << escrita.Texto;
     return kCorreto;
   }
-  // Written beside it first and synced, then moved over it: a failed write
-  // leaves an existing file whole. An existing file keeps its permissions,
-  // and a symbolic link leads the text to the file it names.
-  // (From UTF-8 text: on Windows a std::string is read in the ANSI code page.)
   try {
-    paradox::WriteFileDurably(paradox::FilePath(saida), texto);
-  } catch (const paradox::WriteError& e) {
-    Err << saida << ": não foi possível gravar o arquivo: " << MotivoDaGravacao(e) << ".\n";
+    GravarArquivoDeTexto(saida, escrita.Texto);
+  } catch (const ErroArquivo& e) {
+    Err << e.what() << "\n";
     return kIlegivel;
   }
   Out << saida << ": " << Plural(questoes.size(), "questão exportada.", "questões exportadas.")
       << "\n";
   return kCorreto;
-}
-
-// Why the input file cannot be read, in the words of the tables' messages,
-// before it is opened: it is missing, a folder, a FIFO (whose opening would
-// wait for a writer), a link loop or not readable. A device is read up to the
-// size limit.
-std::optional<std::string> CausaDeNaoLer(const std::string& Arquivo) {
-  std::error_code erro;
-  const fs::file_status estado = fs::status(paradox::FilePath(Arquivo), erro);
-  paradox::Fault causa = paradox::Fault::Other;
-  if (erro == std::errc::too_many_symbolic_link_levels) {
-    causa = paradox::Fault::LinkLoop;
-  } else if (erro == std::errc::permission_denied) {
-    causa = paradox::Fault::NoPermission;
-  } else if (!fs::exists(estado)) {
-    causa = paradox::Fault::FileMissing;
-  } else if (fs::is_directory(estado) || fs::is_fifo(estado) || fs::is_socket(estado)) {
-    causa = paradox::Fault::NotRegularFile;
-  } else {
-    std::ifstream f(paradox::FilePath(Arquivo), std::ios::binary);
-    if (!f && errno == EACCES) causa = paradox::Fault::NoPermission;
-  }
-  if (causa == paradox::Fault::Other) return std::nullopt;
-  return vcl::FileErrorCause(paradox::IoError(Arquivo, causa, {}, "cannot be read"));
-}
-
-// The whole input file, or the sentence that says why it cannot be read.
-// Nothing near the limit is a bank: reading stops there, so that a device or
-// a huge file never fills the memory.
-std::optional<std::string> LerEntrada(const std::string& Arquivo, std::string& Conteudo) {
-  if (auto causa = CausaDeNaoLer(Arquivo))
-    return Arquivo + ": não foi possível ler o arquivo: " + *causa + ".";
-  std::ifstream f(paradox::FilePath(Arquivo), std::ios::binary);
-  if (!f) return Arquivo + ": não foi possível ler o arquivo.";
-  Conteudo.clear();
-  char bloco[1 << 16];
-  while (f.read(bloco, sizeof bloco) || f.gcount() > 0) {
-    Conteudo.append(bloco, static_cast<std::size_t>(f.gcount()));
-    if (Conteudo.size() > kMaiorEntrada) {
-      Conteudo.clear();
-      return Arquivo + ": o arquivo passa de " + std::to_string(kMaiorEntrada >> 20) +
-             " MB, e nenhum banco de questões chega perto disso (um banco inteiro cabe em "
-             "menos de 1 MB); confira se é o arquivo certo.";
-    }
-  }
-  if (f.bad()) return Arquivo + ": não foi possível ler o arquivo.";
-  return std::nullopt;
 }
 
 // Reads the input and makes the import of it, or returns the exit status of

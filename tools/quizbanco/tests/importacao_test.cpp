@@ -10,6 +10,7 @@
 #include <functional>
 #include <iostream>
 #include <sstream>
+#include <tuple>
 
 #ifndef _WIN32
 #include <sys/stat.h>
@@ -18,6 +19,8 @@
 
 #include "Rodar.h"
 #include "paradox/Reader.h"
+#include "quizbanco/Formatos.h"
+#include "quizbanco/Gift.h"
 #include "quizbanco/Importacao.h"
 #include "quizbanco/Planilha.h"
 
@@ -472,6 +475,271 @@ TEST(InputLimitTest, UnreadableInputNamesItsCause) {
 }
 
 #endif
+
+
+// --- bringing questions in one by one, as the editor does ---
+
+// A file of each kind a row can be: a question that comes in with a part
+// left out, one of a kind the bank cannot hold, one that comes in whole with
+// its suggestion, one whose text code page 1252 cannot hold, one the reader
+// refuses, and a category, which is no question.
+const char kGiftMisto[] =
+    "// Exportado do Moodle\n"           // 1
+    "$CATEGORY: Geral\n"                 // 2
+    "\n"                                 // 3
+    "::Q1:: Capital da França? {=Paris#certo ~Roma ~Lima ~Oslo}\n"  // 4
+    "\n"                                 // 5
+    "::Q2:: O céu é azul? {T}\n"         // 6
+    "\n"                                 // 7
+    "Quanto é 1+1? {~3 =2 ~4 ~5 ####Veja a soma}\n"  // 8
+    "\n"                                 // 9
+    "Um visto ✓? {=a ~b ~c ~d}\n"        // 10
+    "\n"                                 // 11
+    "Sem certa? {~a ~b ~c ~d}\n";        // 12
+
+struct Fila {
+  int Linha;
+  std::size_t Posicao;
+  std::string Inicio, Entra;
+  std::vector<std::string> DeFora, Motivos;
+};
+
+std::vector<Fila> Filas(const VistaDoArquivo& V) {
+  std::vector<Fila> r;
+  for (const QuestaoDoArquivo& q : V.Questoes)
+    r.push_back({q.Linha, q.Posicao, q.Inicio, q.Entra, q.DeFora, q.Motivos});
+  return r;
+}
+
+void PrintTo(const Fila& L, std::ostream* Os) {
+  *Os << "{linha " << L.Linha << ", posição " << L.Posicao << ", \"" << L.Inicio << "\", \""
+      << L.Entra << "\", de fora:";
+  for (const std::string& s : L.DeFora) *Os << " \"" << s << "\"";
+  *Os << ", motivos:";
+  for (const std::string& s : L.Motivos) *Os << " \"" << s << "\"";
+  *Os << "}";
+}
+bool operator==(const Fila& A, const Fila& B) {
+  return std::tie(A.Linha, A.Posicao, A.Inicio, A.Entra, A.DeFora, A.Motivos) ==
+         std::tie(B.Linha, B.Posicao, B.Inicio, B.Entra, B.DeFora, B.Motivos);
+}
+
+const std::string kSoGuarda =
+    " ficou de fora: o banco só guarda questões de múltipla escolha com 4 alternativas e uma "
+    "certa";
+
+TEST(QuestionsOfAFileTest, EachQuestionWithWhatComesInWhatStaysOutAndWhy) {
+  LeituraTexto lidas = LerGift(Kestrova(), "m.gift", kGiftMisto);
+  VistaDoArquivo v = VerQuestoesDoArquivo(Kestrova(), "m.gift", lidas);
+  const std::vector<Fila> esperadas = {
+      {4, 1, "Capital da França?", "pergunta, 4 alternativas e certa A",
+       {"o comentário da resposta A (\"certo\") ficou de fora"}, {}},
+      {6, 0, "", "", {}, {"a questão de verdadeiro ou falso" + kSoGuarda}},
+      {8, 2, "Quanto é 1+1?", "pergunta, 4 alternativas, certa B e sugestão", {}, {}},
+      {10, 3, "Um visto ✓?", "pergunta, 4 alternativas e certa A", {},
+       {"coluna Pergunta: o caractere \"✓\" não existe na página de código 1252 (Windows "
+        "ocidental)"}},
+      {12, 0, "", "", {},
+       {"a questão não tem resposta certa: marque-a com = (ou com peso %100%)"}},
+  };
+  EXPECT_EQ(Filas(v), esperadas);
+  EXPECT_EQ(v.Notas, std::vector<std::string>{"linha 2: a categoria \"Geral\" ficou de fora"});
+  EXPECT_TRUE(v.Problemas.empty());
+  std::vector<bool> podem;
+  for (const QuestaoDoArquivo& q : v.Questoes) podem.push_back(q.PodeEntrar());
+  EXPECT_EQ(podem, (std::vector<bool>{true, false, true, false, false}));
+}
+
+struct CasoDeFora {
+  const char* Nome;
+  const char* Formato;
+  std::string Texto;
+  std::vector<int> Linhas;       // of the rows
+  std::vector<bool> PodeEntrar;  // of the rows
+  std::string Motivo;            // of the row that cannot come in
+};
+void PrintTo(const CasoDeFora& C, std::ostream* Os) { *Os << C.Nome; }
+
+class LeftOutQuestionTest : public ::testing::TestWithParam<CasoDeFora> {};
+
+// A question of a kind the bank cannot hold is a row of its own, with the
+// reader's words for why, in every format that has such questions.
+TEST_P(LeftOutQuestionTest, IsARowThatCannotComeIn) {
+  const CasoDeFora& c = GetParam();
+  const Formato* f = AchaFormato(c.Formato);
+  ASSERT_NE(f, nullptr);
+  VistaDoArquivo v = VerQuestoesDoArquivo(Orlisk(), "f", f->Ler(Orlisk(), "f", c.Texto));
+  std::vector<int> linhas;
+  std::vector<bool> podem;
+  std::string motivo;
+  for (const QuestaoDoArquivo& q : v.Questoes) {
+    linhas.push_back(q.Linha);
+    podem.push_back(q.PodeEntrar());
+    if (!q.PodeEntrar() && !q.Motivos.empty()) motivo = q.Motivos[0];
+  }
+  EXPECT_EQ(linhas, c.Linhas);
+  EXPECT_EQ(podem, c.PodeEntrar);
+  EXPECT_EQ(motivo, c.Motivo);
+  EXPECT_TRUE(v.Notas.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formatos, LeftOutQuestionTest,
+    ::testing::Values(
+        CasoDeFora{"Gift",
+                   "gift",
+                   "Dois? {=a ~b ~c ~d}\n\nDiga: {}\n",
+                   {1, 3},
+                   {true, false},
+                   "a questão dissertativa ({})" + kSoGuarda},
+        CasoDeFora{"Aiken",
+                   "aiken",
+                   "Qual?\nA) um\nB) dois\nANSWER: A\n\nOutra?\nA) a\nB) b\nC) c\nD) d\n"
+                   "ANSWER: B\n",
+                   {1, 6},
+                   {false, true},
+                   "a questão de 2 alternativas ficou de fora: o banco só guarda questões com "
+                   "as alternativas A, B, C e D"},
+        CasoDeFora{"MoodleXml",
+                   "xml",
+                   "<quiz>\n<question type=\"truefalse\"><name><text>V</text></name>\n"
+                   "</question>\n<question type=\"multichoice\">\n"
+                   "<questiontext format=\"plain_text\"><text>Qual?</text></questiontext>\n"
+                   "<answer fraction=\"100\"><text>a</text></answer>\n"
+                   "<answer fraction=\"0\"><text>b</text></answer>\n"
+                   "<answer fraction=\"0\"><text>c</text></answer>\n"
+                   "<answer fraction=\"0\"><text>d</text></answer>\n</question>\n</quiz>\n",
+                   {2, 4},
+                   {false, true},
+                   "questão ignorada: do tipo truefalse (só são aceitas questões de múltipla "
+                   "escolha)"},
+        CasoDeFora{"TsvRowTheReaderRefuses",
+                   "tsv",
+                   "Controle\tPergunta\tA\tB\tC\tD\tRespostaCorreta\tSugestao\tNumAlternativas\n"
+                   "1\tUm?\ta\tb\tc\td\tA\ts\t0\n"
+                   "x\tDois?\ta\tb\tc\td\tA\ts\t0\n",
+                   {2, 3},
+                   {true, false},
+                   "coluna Controle: deve ser um número inteiro de -32767 a 32767"}),
+    [](const ::testing::TestParamInfo<CasoDeFora>& I) { return std::string(I.param.Nome); });
+
+struct CasoColocacao {
+  const char* Nome;
+  Colocacao C;
+  std::vector<int> Vazios;
+  std::size_t Quantas;
+  std::vector<int> Numeros;
+  std::string Erro;
+};
+void PrintTo(const CasoColocacao& C, std::ostream* Os) { *Os << C.Nome; }
+
+class PlacingTest : public ::testing::TestWithParam<CasoColocacao> {};
+
+TEST_P(PlacingTest, GivesTheNumbersOrSaysWhyTheyDoNotFit) {
+  const CasoColocacao& c = GetParam();
+  Numeracao n = NumerosDaColocacao(Kestrova(), c.C, c.Vazios, c.Quantas);
+  EXPECT_EQ(n.Numeros, c.Numeros);
+  EXPECT_EQ(n.Erro, c.Erro);
+}
+
+Colocacao Em(Destino D, std::vector<int> Numeros = {}, int Primeiro = 1) {
+  return {D, std::move(Numeros), Primeiro};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lugares, PlacingTest,
+    ::testing::Values(
+        CasoColocacao{"EmptyNumbersLowestFirst", Em(Destino::Vazios), {3, 5, 7}, 2, {3, 5}, ""},
+        CasoColocacao{"MoreThanTheEmptyNumbers",
+                      Em(Destino::Vazios),
+                      {3, 5, 7},
+                      4,
+                      {},
+                      "4 questões marcadas, mas o banco tem só 3 números vazios"},
+        CasoColocacao{"NoEmptyNumber",
+                      Em(Destino::Vazios),
+                      {},
+                      1,
+                      {},
+                      "1 questão marcada, mas o banco não tem nenhum número vazio"},
+        CasoColocacao{"GivenNumbersInTheirOrder", Em(Destino::Escolhidos, {9, 2}), {}, 2, {9, 2},
+                      ""},
+        CasoColocacao{"GivenNumberOutsideTheBank",
+                      Em(Destino::Escolhidos, {2, 41}),
+                      {},
+                      2,
+                      {},
+                      "o número 41 está fora do banco, que vai de 1 a 40"},
+        CasoColocacao{"GivenNumberTwice",
+                      Em(Destino::Escolhidos, {2, 2}),
+                      {},
+                      2,
+                      {},
+                      "o número 2 está mais de uma vez na lista"},
+        CasoColocacao{"GivenNumbersForAnotherCount",
+                      Em(Destino::Escolhidos, {1, 2, 3}),
+                      {},
+                      2,
+                      {},
+                      "2 questões marcadas para 3 números"},
+        CasoColocacao{"NoNumberGiven",
+                      Em(Destino::Escolhidos),
+                      {},
+                      1,
+                      {},
+                      "1 questão marcada para nenhum número"},
+        CasoColocacao{"FromANumberOn", Em(Destino::APartirDe, {}, 38), {}, 3, {38, 39, 40}, ""},
+        CasoColocacao{"FromANumberPastTheEnd",
+                      Em(Destino::APartirDe, {}, 38),
+                      {},
+                      4,
+                      {},
+                      "4 questões marcadas, mas do número 38 ao 40 cabem só 3"},
+        CasoColocacao{"FromTheLastNumber",
+                      Em(Destino::APartirDe, {}, 40),
+                      {},
+                      2,
+                      {},
+                      "2 questões marcadas, mas do número 40 ao 40 cabe só 1"},
+        CasoColocacao{"FromANumberOutsideTheBank",
+                      Em(Destino::APartirDe, {}, 41),
+                      {},
+                      1,
+                      {},
+                      "o número 41 está fora do banco, que vai de 1 a 40"},
+        CasoColocacao{"NothingTicked",
+                      Em(Destino::Vazios),
+                      {1},
+                      0,
+                      {},
+                      "nenhuma questão marcada para entrar"}),
+    [](const ::testing::TestParamInfo<CasoColocacao>& I) { return std::string(I.param.Nome); });
+
+TEST(PlaceQuestionsTest, TakesTheChosenQuestionsToTheirNumbers) {
+  LeituraTexto lidas = LerGift(Kestrova(), "m.gift", kGiftMisto);
+  Importacao imp = ColocarQuestoes(Kestrova(), "m.gift", lidas, {2, 1}, {7, 3});
+  EXPECT_TRUE(imp.Problemas.empty()) << Descricoes(imp.Problemas);
+  ASSERT_EQ(imp.Questoes.size(), 2u);
+  EXPECT_EQ(imp.Questoes[0].Controle, 3);
+  EXPECT_EQ(imp.Questoes[0].Pergunta, "Capital da França?");
+  EXPECT_EQ(imp.Questoes[1].Controle, 7);
+  EXPECT_EQ(imp.Questoes[1].Pergunta, "Quanto é 1+1?");
+  EXPECT_EQ(imp.Questoes[1].RespostaCorreta, "B");
+  EXPECT_EQ(imp.Questoes[1].Sugestao, "Veja a soma");
+  for (const Questao& q : imp.Questoes) EXPECT_EQ(q.Linha, 0);
+  // What the chosen questions leave out goes with them; the rest does not.
+  ASSERT_EQ(imp.Notas.size(), 1u);
+  EXPECT_EQ(imp.Notas[0].Linha, 4);
+}
+
+TEST(PlaceQuestionsTest, RefusesAQuestionTheProgramsCannotShow) {
+  LeituraTexto lidas = LerGift(Kestrova(), "m.gift", kGiftMisto);
+  Importacao imp = ColocarQuestoes(Kestrova(), "m.gift", lidas, {1, 3}, {1, 2});
+  EXPECT_TRUE(imp.Questoes.empty());
+  EXPECT_EQ(Descricoes(imp.Problemas),
+            "m.gift, linha 10, coluna Pergunta: o caractere \"✓\" não existe na página de código "
+            "1252 (Windows ocidental)\n");
+}
 
 }  // namespace
 }  // namespace quizbanco::teste

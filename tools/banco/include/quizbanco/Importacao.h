@@ -67,4 +67,67 @@ void ListarNotas(const std::string& Arquivo, const std::vector<Nota>& Notas, std
 // errors.
 void ListarUsaveis(const std::vector<Questao>& Questoes, std::ostream& Out);
 
+// Where the questions brought into a bank one by one (as the editor does)
+// go.
+enum class Destino {
+  Vazios,      // the bank's empty numbers, lowest first
+  Escolhidos,  // the numbers given, in their order, whatever they hold now
+  APartirDe,   // Primeiro and the numbers after it, whatever they hold now
+};
+
+struct Colocacao {
+  Destino Onde = Destino::Vazios;
+  std::vector<int> Numeros;  // for Escolhidos
+  int Primeiro = 1;          // for APartirDe
+};
+
+// The bank numbers that Quantas questions take under C, in a bank of the
+// profile whose empty numbers are Vazios (rising); or, in Erro, the sentence
+// that says why they do not fit (Numeros is empty then). Throws nothing.
+struct Numeracao {
+  std::vector<int> Numeros;
+  std::string Erro;
+};
+Numeracao NumerosDaColocacao(const Perfil& P, const Colocacao& C, const std::vector<int>& Vazios,
+                             std::size_t Quantas);
+
+// One question of a file as an import sees it, before any is chosen.
+struct QuestaoDoArquivo {
+  int Linha = 0;            // where it starts in the file (0: the file does not say)
+  std::size_t Posicao = 0;  // among the questions the reader took, from 1 as --escolher
+                            // counts; 0 when the reader left it out
+  std::string Inicio;       // the start of its text, on one line
+  std::string Entra;        // what of it comes in, in words; "" when nothing does
+  std::vector<std::string> DeFora;   // what of it stays out, one sentence each
+  std::vector<std::string> Motivos;  // why it cannot come in; empty when it can
+
+  bool PodeEntrar() const { return Posicao > 0 && Motivos.empty(); }
+};
+
+// Every question of a file, in the file's order, and what the file holds
+// beyond them.
+struct VistaDoArquivo {
+  std::vector<QuestaoDoArquivo> Questoes;
+  std::vector<std::string> Notas;      // categories, how it was read: "linha N: ..."
+  std::vector<std::string> Problemas;  // faults of the whole file, which no question explains
+};
+
+// What a reader found in a file, question by question: each question the
+// reader took, with the notes of its line (what of it stays out) and the
+// reader's errors and the programs' checks of it (why it cannot come in;
+// the numbering and the size of the bank apart, which placing settles);
+// each question the reader refused or left out, with why. Throws nothing
+// but std::bad_alloc.
+VistaDoArquivo VerQuestoesDoArquivo(const Perfil& P, const std::string& Arquivo,
+                                    const LeituraTexto& Lidas);
+
+// The questions at the positions Escolhidas of Lidas.Questoes (from 1, as
+// --escolher counts), put at the bank numbers Numeros in their order and
+// checked one by one as the programs need them; the bank left incomplete is
+// no problem here. Questoes by number, with no file line; empty, with the
+// Problemas, when any of them cannot come in. Throws nothing but
+// std::bad_alloc.
+Importacao ColocarQuestoes(const Perfil& P, const std::string& Arquivo, const LeituraTexto& Lidas,
+                           const std::vector<int>& Escolhidas, const std::vector<int>& Numeros);
+
 }  // namespace quizbanco

@@ -19,6 +19,9 @@ struct Nota {
   std::string Texto;
   const char* Um = "";
   const char* Varios = "";
+  // The note stands for a whole question that stays out (a question of a
+  // kind the bank cannot hold), not for a part of one.
+  bool QuestaoInteira = false;
 
   bool operator==(const Nota&) const = default;
 };
