@@ -202,6 +202,10 @@ Janela::Janela(QSettings* Ajustes, QWidget* Pai)
   EscolherPasta = [this](const QString& Titulo) {
     return QFileDialog::getExistingDirectory(this, Titulo, QDir::homePath());
   };
+  EscolherArquivo = [this](const QString& Titulo, const QString& Filtros, bool Gravar) {
+    return Gravar ? QFileDialog::getSaveFileName(this, Titulo, QDir::homePath(), Filtros)
+                  : QFileDialog::getOpenFileName(this, Titulo, QDir::homePath(), Filtros);
+  };
   modelo_ = new ModeloBanco(this);
   filtro_ = new FiltroBanco(this);
   filtro_->setSourceModel(modelo_);
@@ -233,6 +237,11 @@ void Janela::CriarAcoes() {
   abrir->setShortcut(QKeySequence::Open);
   recentes_ = arquivo->addMenu(QStringLiteral("Abrir &recente"));
   AtualizarRecentes();
+  arquivo->addSeparator();
+  arquivo->addAction(QStringLiteral("&Importar…"), this, [this] { Importar(); })
+      ->setShortcut(QKeySequence(QStringLiteral("Ctrl+I")));
+  arquivo->addAction(QStringLiteral("&Exportar…"), this, [this] { Exportar(); })
+      ->setShortcut(QKeySequence(QStringLiteral("Ctrl+E")));
   arquivo->addSeparator();
   salvar_ = arquivo->addAction(QStringLiteral("&Salvar"), this, [this] { Salvar(); });
   salvar_->setShortcut(QKeySequence::Save);
@@ -560,6 +569,17 @@ void Janela::Aplicar(int Numero, Campo C, const QString& Valor_) {
   // An undo of another question's edit shows that question.
   if (Numero != atual_) {
     Mostrar(Numero);
+  } else {
+    AtualizarEditor();
+  }
+}
+
+void Janela::Colocar(const std::vector<quizbanco::Questao>& Questoes) {
+  for (const quizbanco::Questao& q : Questoes) banco_->Questao(q.Controle) = q;
+  conferencia_ = banco_->Conferir();
+  modelo_->Mudou();
+  if (!Questoes.empty() && Questoes.front().Controle != atual_) {
+    Mostrar(Questoes.front().Controle);
   } else {
     AtualizarEditor();
   }

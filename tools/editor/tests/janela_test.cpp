@@ -107,8 +107,8 @@ class JanelaTest : public QObject {
         if (!a->shortcut().isEmpty()) atalhos << a->shortcut().toString(QKeySequence::PortableText);
       }
     }
-    QCOMPARE(atalhos, QStringList({"Ctrl+N", "Ctrl+O", "Ctrl+S", "Ctrl+Shift+S", "Ctrl+Q", "Ctrl+Z",
-                                   "Ctrl+Y", "Ctrl+F", "F6", "F5"}));
+    QCOMPARE(atalhos, QStringList({"Ctrl+N", "Ctrl+O", "Ctrl+I", "Ctrl+E", "Ctrl+S", "Ctrl+Shift+S",
+                                   "Ctrl+Q", "Ctrl+Z", "Ctrl+Y", "Ctrl+F", "F6", "F5"}));
   }
 
   void pastaSemTabelasPerguntaOPrograma() {

@@ -64,6 +64,19 @@ class Janela : public QMainWindow {
   // The process id of the program the last Experimentar started, or 0.
   qint64 ProgramaIniciado() const { return iniciado_; }
 
+  // Asks for a file in one of the bank's formats and brings its questions
+  // in (one step of the history), or writes the bank's questions into it.
+  bool Importar();
+  bool Exportar();
+  bool ImportarArquivo(const QString& Arquivo);
+  bool ExportarArquivo(const QString& Arquivo);
+  // Where "Importar" and "Exportar" ask for a file (Filtros as a file
+  // dialog takes them; Gravar: a file to write); tests answer here.
+  std::function<QString(const QString& Titulo, const QString& Filtros, bool Gravar)>
+      EscolherArquivo;
+  // Puts each question at its number (an import and its undo).
+  void Colocar(const std::vector<quizbanco::Questao>& Questoes);
+
   const BancoEditado* Banco() const { return banco_.get(); }
   int Atual() const { return atual_; }
   void Mostrar(int Numero);
