@@ -282,18 +282,20 @@ copy_imports() {
 }
 
 # stage_programs DEST PROGRAM...: the programs (stripped), the bank tool, the
-# platform plugin and every DLL they need, and the licence.
+# editor, the platform plugin, the style plugin that gives the editor the
+# system's look, every DLL they need, and the licence.
 stage_programs() {
-  local dest=$1 program
+  local dest=$1 program plugin
   shift
-  mkdir -p "$dest/platforms"
-  for program in "$@" quizbanco; do
+  mkdir -p "$dest/platforms" "$dest/styles"
+  for program in "$@" quizbanco quizeditor; do
     x86_64-w64-mingw32-strip -o "$dest/$program.exe" "$build_dir/$program.exe"
     copy_imports "$dest/$program.exe" "$dest"
   done
-  x86_64-w64-mingw32-strip --strip-unneeded -o "$dest/platforms/qwindows.dll" \
-    "$qt/plugins/platforms/qwindows.dll"
-  copy_imports "$dest/platforms/qwindows.dll" "$dest"
+  for plugin in platforms/qwindows.dll styles/qwindowsvistastyle.dll; do
+    x86_64-w64-mingw32-strip --strip-unneeded -o "$dest/$plugin" "$qt/plugins/$plugin"
+    copy_imports "$dest/$plugin" "$dest"
+  done
   cp "$project_root/LICENSE" "$dest/LICENSE.txt"
 }
 

@@ -1,16 +1,17 @@
 # SPDX-License-Identifier: MIT
-# The Windows installer of the quiz programs and the bank tool quizbanco.
+# The Windows installer of the quiz programs, the bank tool quizbanco and the
+# teachers' editor, quizeditor.
 #
 #   makensis [-DASSINAR=scripts/assinar.sh] -DVERSAO=1.0.0 -DORIGEM=<staged folder> -DLISTAS=<folder of the
 #            file lists> -DLICENCA=<LICENSE> -DICONE=<mainicon.ico>
 #            -DSAIDA=<setup.exe> questionario.nsi
 #
-# ORIGEM holds what is installed: the programs, the Qt and MinGW DLLs and
-# plugins, and Exemplos\<Program> with each program's sample bank. LISTAS
-# holds arquivos.nsh (the File lines), remocao.nsh (the Delete and RMDir
-# lines of exactly those files and folders), somente_leitura.nsh (the sample
-# banks) and perfis.nsh (one line per program: its command name, its name,
-# its two tables and its description).
+# ORIGEM holds what is installed: the programs, the tool, the editor, the Qt
+# and MinGW DLLs and plugins, and Exemplos\<Program> with each program's
+# sample bank. LISTAS holds arquivos.nsh (the File lines), remocao.nsh (the
+# Delete and RMDir lines of exactly those files and folders),
+# somente_leitura.nsh (the sample banks) and perfis.nsh (one line per
+# program: its command name, its name, its two tables and its description).
 #
 # Command line (besides NSIS's own /S and /D=folder):
 #   /AllUsers      for every user of the computer (needs administrator
@@ -248,6 +249,12 @@ Section "Programas e bancos de exemplo" SecProgramas
   CreateShortcut "${MENU}\Ferramenta de bancos (quizbanco).lnk" "$SYSDIR\cmd.exe" \
     '/k "$INSTDIR\quizbanco.exe" --help' "$INSTDIR\kestrova.exe" 0 SW_SHOWNORMAL "" \
     "Confere, exporta e importa os bancos de questões"
+  # The teachers' editor starts in the banks' folder, and finds the programs
+  # it starts ("Experimentar") beside it.
+  SetOutPath "$BANCOS"
+  CreateShortcut "${MENU}\Editor de questões.lnk" "$INSTDIR\quizeditor.exe" "" \
+    "$INSTDIR\quizeditor.exe" 0 SW_SHOWNORMAL "" "Cria, confere e edita os bancos de questões"
+  SetOutPath "$INSTDIR"
   CreateShortcut "${MENU}\Bancos de questões.lnk" "$BANCOS" "" "" 0 SW_SHOWNORMAL "" \
     "A pasta dos bancos de questões"
   CreateShortcut "${MENU}\Desinstalar.lnk" "$INSTDIR\Desinstalar.exe" "" "" 0 SW_SHOWNORMAL "" \
@@ -287,6 +294,9 @@ SectionEnd
 
 Section /o "Ícones na área de trabalho" SecIcones
   !insertmacro ParaCadaPerfil Icone
+  SetOutPath "$BANCOS"
+  CreateShortcut "$DESKTOP\Editor de questões.lnk" "$INSTDIR\quizeditor.exe" "" \
+    "$INSTDIR\quizeditor.exe" 0 SW_SHOWNORMAL "" "Cria, confere e edita os bancos de questões"
 SectionEnd
 
 # Removes exactly what was installed. The bank folder is the teachers' and
@@ -295,6 +305,8 @@ Section "Uninstall"
   !insertmacro ParaCadaPerfil SemAtalho
   Delete "${MENU}\Ferramenta de bancos (quizbanco).lnk"
   Delete "${MENU}\Bancos de questões.lnk"
+  Delete "${MENU}\Editor de questões.lnk"
+  Delete "$DESKTOP\Editor de questões.lnk"
   Delete "${MENU}\Desinstalar.lnk"
   RMDir "${MENU}"
   !include "${LISTAS}\remocao.nsh"

@@ -10,7 +10,9 @@
 #   - the installer, silent, into a fresh prefix: the banks in the public
 #     documents, the Start-menu shortcuts start the programs there, so
 #     does a start in the program folder, the
-#     installed quizbanco.exe checks them; a teacher's changed bank survives
+#     installed quizbanco.exe checks them; the editor's shortcut starts it,
+#     and it starts the installed Kestrova on the installed bank; a
+#     teacher's changed bank survives
 #     a second installation, the uninstaller and an upgrade over an older
 #     build in another folder (which leaves one installation); a per-user
 #     installation;
@@ -178,12 +180,13 @@ registry() {
 }
 
 # The files a program folder and a bank folder must hold.
-program_files=(kestrova.exe orlisk.exe quizbanco.exe Desinstalar.exe platforms/qwindows.dll
+program_files=(kestrova.exe orlisk.exe quizbanco.exe quizeditor.exe Desinstalar.exe
+               platforms/qwindows.dll styles/qwindowsvistastyle.dll
                Exemplos/Kestrova/Kestrova1.db Exemplos/Kestrova/Kestrova2.db
                Exemplos/Orlisk/Orlisk1.DB Exemplos/Orlisk/Orlisk2.db)
 bank_files=(Kestrova/Kestrova1.db Kestrova/Kestrova2.db Orlisk/Orlisk1.DB Orlisk/Orlisk2.db)
 shortcuts=(Kestrova.lnk Orlisk.lnk "Ferramenta de bancos (quizbanco).lnk" "Bancos de questões.lnk"
-           Desinstalar.lnk)
+           "Editor de questões.lnk" Desinstalar.lnk)
 
 # installed_as PROGRAMS BANKS MENU: the installation's files, its banks
 # (writable, for the teachers) and exactly its shortcuts.
@@ -242,6 +245,86 @@ folder_run() {
   echo "nenhum banco aqui" >"$empty/LEIAME.txt"
   QUIZ_RUNNER="program_folder_run $installed" \
     bash "$root/tests/e2e/quiz_keyboard.sh" "$target/$1.exe" "$empty"
+}
+
+# visible_window PID PATTERN: waits up to four minutes for a visible window
+# whose title matches PATTERN and prints its id; fails at once when the
+# process PID (none when empty) has ended.
+visible_window() {
+  local tries=0 window
+  while :; do
+    window=$(xdotool search --onlyvisible --name "$2" 2>/dev/null | head -n 1)
+    [ -n "$window" ] && { echo "$window"; return 0; }
+    if [ -n "$1" ] && ! kill -0 "$1" 2>/dev/null; then
+      echo "the process ended before a window '$2' showed" >&2
+      return 1
+    fi
+    tries=$((tries + 1))
+    [ $tries -lt 480 ] || { echo "no window '$2' in four minutes" >&2; return 1; }
+    sleep 0.5
+  done
+}
+
+# window_gone PATTERN: waits up to a minute for no visible window whose
+# title matches PATTERN to remain.
+window_gone() {
+  local tries=0
+  while [ -n "$(xdotool search --onlyvisible --name "$1" 2>/dev/null)" ]; do
+    tries=$((tries + 1))
+    [ $tries -lt 120 ] || { echo "the window '$1' is still there" >&2; return 1; }
+    sleep 0.5
+  done
+}
+
+# editor_shortcut_run: the editor's Start-menu shortcut shows its window
+# (start returns before the program it opens ends); Ctrl+Q closes it, with
+# nothing to ask.
+editor_shortcut_run() {
+  local window
+  runner "$installed" start /unix "$menu/Editor de questões.lnk" >"$work/editor.log" 2>&1
+  window=$(visible_window "" '^Editor de questões$') || { cat "$work/editor.log"; return 1; }
+  xdotool windowfocus --sync "$window" 2>/dev/null || true
+  xdotool key --clearmodifiers --window "$window" ctrl+q
+  window_gone '^Editor de questões$'
+}
+
+# editor_tries_bank: the installed editor on the installed Kestrova bank;
+# F5 starts the installed kestrova.exe beside it on that bank, whose quiz
+# window shows (a bank it cannot read shows a box titled "Kestrova"
+# instead); Alt+F4 closes the quiz, Ctrl+Q the editor.
+editor_tries_bank() {
+  local pid editor quiz
+  runner "$installed" "$target/quizeditor.exe" \
+    'C:\users\Public\Documents\Questionário\Kestrova' >"$work/editor.log" 2>&1 &
+  pid=$!
+  editor=$(visible_window "$pid" '^Kestrova — .*Editor de questões$') || {
+    cat "$work/editor.log"; return 1; }
+  xdotool windowfocus --sync "$editor" 2>/dev/null || true
+  xdotool key --clearmodifiers --window "$editor" F5
+  quiz=$(visible_window "$pid" '^Questionário: Kestrova$') || { cat "$work/editor.log"; return 1; }
+  xdotool windowfocus --sync "$quiz" 2>/dev/null || true
+  xdotool key --clearmodifiers --window "$quiz" alt+F4
+  window_gone '^Questionário: Kestrova$' || return 1
+  xdotool windowfocus --sync "$editor" 2>/dev/null || true
+  xdotool key --clearmodifiers --window "$editor" ctrl+q
+  ended "$pid" || { echo "the editor did not close"; kill "$pid"; return 1; }
+}
+
+# ended PID: waits up to a minute for the process to end.
+ended() { timeout 60 tail --pid="$1" -f /dev/null; }
+
+# deployed_editor: each program's folder and its .zip carry the editor and
+# the style plugin of its look.
+deployed_editor() {
+  local dir name f listing
+  for dir in "$deploy"/Kestrova "$deploy"/Orlisk; do
+    name=$(basename "$dir")
+    listing=$(unzip -Z1 "$dir"-*-windows-x64.zip) || return 1
+    for f in quizeditor.exe styles/qwindowsvistastyle.dll; do
+      [ -f "$dir/$f" ] || { echo "missing: $dir/$f"; return 1; }
+      grep -qxF "$name/$f" <<<"$listing" || { echo "$name/$f not in the .zip"; return 1; }
+    done
+  done
 }
 
 installed_check() {
@@ -356,6 +439,9 @@ check "the Orlisk shortcut starts it in its bank folder" shortcut_run Orlisk
 check "kestrova.exe started in the program folder finds its installed bank" folder_run kestrova
 check "orlisk.exe started in the program folder finds its installed bank" folder_run orlisk
 check "the installed quizbanco.exe check passes on the installed banks" installed_check
+check "each deployed program folder carries the editor" deployed_editor
+check "the editor's Start-menu shortcut starts it" editor_shortcut_run
+check "the installed editor starts the installed Kestrova on its bank (F5)" editor_tries_bank
 check "a teacher changes the Kestrova bank with the installed tool" change_bank
 check "installing again keeps the changed bank" reinstall_keeps_bank
 check "the uninstaller removes the programs and keeps the changed bank" uninstall_keeps_bank
