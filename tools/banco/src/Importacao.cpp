@@ -101,7 +101,11 @@ std::string Inicio(const std::string& Texto) {
     std::size_t len = std::max<std::size_t>(unicode::SequenceLength(Texto, i), 1);
     if (n == kInicioDoTexto) return s + "…";
     char c = Texto[i];
-    s += (c == '\n' || c == '\r' || c == '\t') ? std::string(" ") : Texto.substr(i, len);
+    if (c == '\n' || c == '\r' || c == '\t') {
+      s += ' ';
+    } else {
+      s.append(Texto, i, len);
+    }
     i += len;
     ++n;
   }
