@@ -26,11 +26,6 @@
 #include <memory>
 #include <string>
 
-#ifdef _WIN32
-#include <windows.h>
-#include <shellapi.h>
-#endif
-
 #include "Principal.h"
 #include "quiz/Navegacao.h"
 #include "vcl/Testing.h"
@@ -137,6 +132,12 @@ int Desenha(vcl::HINSTANCE, vcl::HINSTANCE, vcl::LPSTR, int) {
 }
 
 }  // namespace
+
+#ifdef _WIN32
+// Last: its macros would clash with the window layer's key codes.
+#include <windows.h>
+#include <shellapi.h>
+#endif
 
 int main(int argc, char** argv) {
   if (argc != 3) {
