@@ -20,6 +20,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSettings>
 #include <QSortFilterProxyModel>
 #include <QSplitter>
@@ -35,6 +36,25 @@
 namespace editor {
 
 namespace {
+
+// A note quotes the bank's texts, where a word may be as long as the field
+// (255 letters without a space): such a run gets a line break opportunity
+// (a zero-width space) every 16 characters, so that the note wraps inside
+// its place at every scale instead of running out of it.
+QString Quebravel(const QString& Texto) {
+  QString r;
+  int corrida = 0;
+  for (const QChar c : Texto) {
+    if (c.isSpace()) {
+      corrida = 0;
+    } else if (++corrida > 16) {
+      r += QChar(0x200B);
+      corrida = 1;
+    }
+    r += c;
+  }
+  return r;
+}
 
 constexpr int kLargura = 255;  // the most characters a text column holds
 constexpr int kCampos = 9;
@@ -330,7 +350,16 @@ void Janela::CriarPainel() {
             if (I.isValid()) Mostrar(filtro_->data(I, Qt::UserRole).toInt());
           });
 
-  painel_ = new QWidget(divisao);
+  // The question's fields scroll when the window is too short for them (a
+  // small screen at 150 % or 200 %, long notes): every one keeps its room.
+  auto* rolagem = new QScrollArea(divisao);
+  rolagem->setAccessibleName(QStringLiteral("Questão em edição"));
+  rolagem->setWidgetResizable(true);
+  rolagem->setFrameShape(QFrame::NoFrame);
+  // Not a stop of its own: it scrolls to the field the keys reach.
+  rolagem->setFocusPolicy(Qt::NoFocus);
+  painel_ = new QWidget(rolagem);
+  rolagem->setWidget(painel_);
   auto* formulario = new QFormLayout(painel_);
   titulo_ = new QLabel(painel_);
   titulo_->setAccessibleName(QStringLiteral("Questão"));
@@ -633,7 +662,7 @@ void Janela::AtualizarNotas() {
         linhas << (x.Problema ? QStringLiteral("Problema: ") : QStringLiteral("Aviso: ")) +
                       Q(x.Texto);
     }
-    notas_[i]->setText(linhas.join(QLatin1Char('\n')));
+    notas_[i]->setText(Quebravel(linhas.join(QLatin1Char('\n'))));
   }
 }
 
