@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
 // The writers' lock of a bank folder: contended by threads (each with its
-// own open file) and by processes, let go by a killed holder, what a reader
+// own open file) and by processes, let go by a holder killed for real, what a reader
 // tells without taking it, lock files that are not files, and a replacement
 // under way that neither a second writer nor a recovery may touch.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -16,9 +18,15 @@
 
 #include "paradox/FolderLock.h"
 #include "paradox/Replace.h"
+#include "paradox/System.h"
 #include "testsupport/ScratchFolder.h"
 
-#ifndef _WIN32
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#else
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -90,58 +98,140 @@ TEST(FolderLockTest, AWaitingThreadGetsTheLockOnceItIsLetGo) {
   EXPECT_EQ(folder.Names(), std::vector<std::string>{});
 }
 
-#ifndef _WIN32
-// A child process that takes the folder's lock, says so through a pipe and
-// waits to be killed.
-pid_t HolderProcess(const fs::path& Folder) {
-  int ready[2];
-  if (::pipe(ready) != 0) return -1;
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::close(ready[0]);
-    try {
-      FolderLock lock(Folder, 0ms);
-      const char byte = 'x';
-      if (::write(ready[1], &byte, 1) != 1) ::_exit(3);
-      for (;;) ::pause();
-    } catch (...) {
-      ::_exit(2);
+// The same test program started again as a process that holds a folder's
+// lock: it takes the lock of FOLDERLOCK_TEST_HOLD, makes the file
+// FOLDERLOCK_TEST_READY and waits to be killed, before any test runs.
+[[maybe_unused]] const bool kHolder = [] {
+  const char* folder = std::getenv("FOLDERLOCK_TEST_HOLD");
+  const char* ready = std::getenv("FOLDERLOCK_TEST_READY");
+  if (folder == nullptr || ready == nullptr) return false;
+  FolderLock lock(paradox::FilePath(folder), 0ms);
+  std::ofstream(paradox::FilePath(ready)) << "x";
+  for (;;) std::this_thread::sleep_for(1h);
+}();
+
+// A holder process, killed for real when the object goes.
+class Holder {
+ public:
+  Holder(const fs::path& Folder, const fs::path& Ready) {
+#ifdef _WIN32
+    std::wstring self(32768, L'\0');
+    self.resize(GetModuleFileNameW(nullptr, self.data(), static_cast<DWORD>(self.size())));
+    SetEnvironmentVariableW(L"FOLDERLOCK_TEST_HOLD", Folder.c_str());
+    SetEnvironmentVariableW(L"FOLDERLOCK_TEST_READY", Ready.c_str());
+    std::wstring line = L"\"" + self + L"\"";
+    STARTUPINFOW start{};
+    start.cb = sizeof start;
+    PROCESS_INFORMATION info{};
+    if (CreateProcessW(self.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                       &start, &info)) {
+      CloseHandle(info.hThread);
+      process_ = info.hProcess;
     }
-  }
-  ::close(ready[1]);
-  char byte = 0;
-  const bool told = child > 0 && ::read(ready[0], &byte, 1) == 1;
-  ::close(ready[0]);
-  if (!told && child > 0) {
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ADD_FAILURE() << "the holder process ended with status " << status;
-    return -1;
-  }
-  return child;
-}
+    SetEnvironmentVariableW(L"FOLDERLOCK_TEST_HOLD", nullptr);
+    SetEnvironmentVariableW(L"FOLDERLOCK_TEST_READY", nullptr);
+#else
+    const std::string folder = Folder.string(), ready = Ready.string();
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::setenv("FOLDERLOCK_TEST_HOLD", folder.c_str(), 1);
+      ::setenv("FOLDERLOCK_TEST_READY", ready.c_str(), 1);
+      ::execl("/proc/self/exe", "folderlock_test", static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
 #endif
+  }
+  ~Holder() { Kill(); }
+  Holder(const Holder&) = delete;
+  Holder& operator=(const Holder&) = delete;
+
+  bool Started() const {
+#ifdef _WIN32
+    return process_ != nullptr;
+#else
+    return pid_ > 0;
+#endif
+  }
+
+  // Whether it is still running; its exit status is kept otherwise.
+  bool Running() {
+#ifdef _WIN32
+    if (process_ == nullptr) return false;
+    if (WaitForSingleObject(process_, 0) == WAIT_TIMEOUT) return true;
+    DWORD code = 0;
+    GetExitCodeProcess(process_, &code);
+    status_ = static_cast<int>(code);
+    CloseHandle(process_);
+    process_ = nullptr;
+    return false;
+#else
+    if (pid_ <= 0) return false;
+    if (::waitpid(pid_, &status_, WNOHANG) == 0) return true;
+    pid_ = -1;
+    return false;
+#endif
+  }
+  int Status() const { return status_; }
+
+  // Kills it (SIGKILL; TerminateProcess on Windows) and waits for its end.
+  void Kill() {
+#ifdef _WIN32
+    if (process_ == nullptr) return;
+    TerminateProcess(process_, 9);
+    WaitForSingleObject(process_, INFINITE);
+    CloseHandle(process_);
+    process_ = nullptr;
+#else
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGKILL);
+    while (::waitpid(pid_, &status_, 0) < 0 && errno == EINTR) {
+    }
+    pid_ = -1;
+#endif
+  }
+
+ private:
+#ifdef _WIN32
+  HANDLE process_ = nullptr;
+#else
+  pid_t pid_ = -1;
+#endif
+  int status_ = 0;
+};
+
+// Polls Condition for up to a minute.
+template <class F>
+bool WithinAMinute(F Condition) {
+  const auto deadline = std::chrono::steady_clock::now() + 60s;
+  while (!Condition()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(10ms);
+  }
+  return true;
+}
 
 TEST(FolderLockTest, AProcessKilledHoldingItLeavesTheLockFree) {
-#ifdef _WIN32
-  GTEST_SKIP() << "fork and SIGKILL are POSIX";
-#else
-  testsupport::ScratchFolder folder("lock");
-  const pid_t holder = HolderProcess(folder.Path());
-  ASSERT_GT(holder, 0);
+  testsupport::ScratchFolder folder("lock"), signals("lock");
+  const fs::path ready = signals.Path() / "pronto";
+  Holder holder(folder.Path(), ready);
+  ASSERT_TRUE(holder.Started());
+  bool died = false;
+  ASSERT_TRUE(WithinAMinute([&] {
+    died = !holder.Running();
+    return died || fs::exists(ready);
+  }));
+  ASSERT_FALSE(died) << "the holder process ended with status " << holder.Status();
   EXPECT_EQ(paradox::FolderLockState(folder.Path()), LockState::Held);
   EXPECT_THROW(FolderLock(folder.Path(), 50ms), paradox::FolderBusyError);
 
-  ASSERT_EQ(::kill(holder, SIGKILL), 0);
-  int status = 0;
-  ASSERT_EQ(::waitpid(holder, &status, 0), holder);
-  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
-  // Its lock file stays, and nobody holds it.
+  holder.Kill();
+  // Its lock file stays, and the system lets go of its lock (on Windows
+  // "as resources allow", hence the polling).
   EXPECT_EQ(folder.Names(), std::vector<std::string>{kLock});
-  EXPECT_EQ(paradox::FolderLockState(folder.Path()), LockState::Free);
+  EXPECT_TRUE(
+      WithinAMinute([&] { return paradox::FolderLockState(folder.Path()) == LockState::Free; }));
   { FolderLock mine(folder.Path(), 0ms); }
   EXPECT_EQ(folder.Names(), std::vector<std::string>{});
-#endif
 }
 
 // What the folder holds under the lock file's name, and what a reader and a
