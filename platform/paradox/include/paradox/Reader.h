@@ -258,10 +258,11 @@ class RowStream {
 
  private:
   RowStream() = default;
+  // After the header: the header's checks on the blocks, the buffer, the
+  // room for texts.
   void Start();
   // Reads the block the chain comes to and checks it; false at the chain's end.
   bool NextBlock();
-  const unsigned char* Record() const { return record_; }
 
   Table table_;  // the header alone: no records
   std::unique_ptr<const std::string> bytes_;  // the table's bytes, for FromBytes
