@@ -418,9 +418,19 @@ std::string OQueEntra(const Perfil& P, const Questao& Q) {
 std::multimap<int, Problema> ChecagemPorLinha(const Perfil& P, const std::string& Arquivo,
                                               const std::vector<Questao>& Questoes) {
   std::multimap<int, Problema> r;
-  for (Problema& X : VerificarQuestoes(P, Arquivo, Questoes)) {
-    if (X.Coluna == "Controle") continue;
-    r.emplace(X.Linha, std::move(X));
+  // In blocks of the bank's size numbered from 1, so that the numbering,
+  // which is not looked at, finds nothing to say of thousands of questions.
+  const std::size_t tamanho = static_cast<std::size_t>(std::max(P.MaiorQuestao, 1));
+  std::vector<Questao> bloco;
+  for (std::size_t inicio = 0; inicio < Questoes.size(); inicio += tamanho) {
+    const std::size_t fim = std::min(Questoes.size(), inicio + tamanho);
+    bloco.assign(Questoes.begin() + static_cast<std::ptrdiff_t>(inicio),
+                 Questoes.begin() + static_cast<std::ptrdiff_t>(fim));
+    for (std::size_t i = 0; i < bloco.size(); ++i) bloco[i].Controle = static_cast<int>(i + 1);
+    for (Problema& X : VerificarQuestoes(P, Arquivo, bloco)) {
+      if (X.Coluna == "Controle") continue;
+      r.emplace(X.Linha, std::move(X));
+    }
   }
   return r;
 }
