@@ -7,6 +7,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -99,6 +100,22 @@ class ModeloImportacao : public QAbstractTableModel {
       return Texto(q, I.column());
     if (Papel != Qt::DisplayRole && Papel != Qt::AccessibleTextRole) return {};
     return Texto(q, I.column());
+  }
+
+  // Everything the row says, whole, for the line under the list.
+  QString Detalhes(int Linha) const {
+    const quizbanco::QuestaoDoArquivo& q = vista_.Questoes[static_cast<std::size_t>(Linha)];
+    QString s = QStringLiteral("Questão %1 do arquivo").arg(Linha + 1);
+    if (q.Linha > 0) s += QStringLiteral(" (linha %1)").arg(q.Linha);
+    if (!q.Inicio.empty()) s += QStringLiteral(": ") + Q(q.Inicio);
+    s += QLatin1Char('\n');
+    if (q.PodeEntrar()) {
+      s += QStringLiteral("Entra: ") + Q(q.Entra) + QLatin1Char('.');
+    } else {
+      s += QStringLiteral("Não entra: ") + Juntar(q.Motivos) + QLatin1Char('.');
+    }
+    if (!q.DeFora.empty()) s += QStringLiteral("\nFica de fora: ") + Juntar(q.DeFora) + QLatin1Char('.');
+    return s;
   }
 
   bool setData(const QModelIndex& I, const QVariant& Valor, int Papel) override {
@@ -230,6 +247,14 @@ DialogoImportar::DialogoImportar(const BancoEditado& Banco, const QString& Arqui
   topo->addWidget(nenhuma);
   geral->addLayout(topo);
   geral->addWidget(tabela_, 1);
+  auto* detalhes = new QLabel(this);
+  detalhes->setWordWrap(true);
+  detalhes->setAccessibleName(QStringLiteral("Detalhes da questão"));
+  geral->addWidget(detalhes);
+  connect(tabela_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          [this, detalhes](const QModelIndex& I) {
+            detalhes->setText(I.isValid() ? modelo_->Detalhes(I.row()) : QString());
+          });
   connect(todas, &QPushButton::clicked, this, [this] { modelo_->MarcarTodas(true); });
   connect(nenhuma, &QPushButton::clicked, this, [this] { modelo_->MarcarTodas(false); });
 

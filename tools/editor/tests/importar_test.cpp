@@ -395,7 +395,7 @@ class ImportarTest : public QObject {
                 "Um visto ✓? {=a ~b ~c ~d}\n");
     Janelas w;
     AbrirComVazias(w, pasta.Path() / "banco");
-    QStringList entra, fora, notas;
+    QStringList entra, fora, notas, detalhes;
     QList<bool> antes, depoisDoEspaco, depoisDeTodas;
     QList<bool> ligadas;
     NoDialogo([&](DialogoImportar& D) {
@@ -408,8 +408,11 @@ class ImportarTest : public QObject {
       }
       notas << Controle<QLabel>(D, QStringLiteral("Notas do arquivo"))->text();
       antes = Marcas(D);
-      // Space on each row in turn: rows that can come in are unticked.
+      // Space on each row in turn: rows that can come in are unticked. The
+      // line under the list says the current row whole.
+      QLabel* d = Controle<QLabel>(D, QStringLiteral("Detalhes da questão"));
       for (int i = 0; i < m->rowCount(); ++i) {
+        detalhes << d->text();
         Tecla(D, Qt::Key_Space);
         Tecla(D, Qt::Key_Down);
       }
@@ -432,6 +435,18 @@ class ImportarTest : public QObject {
                                      "alternativas e uma certa"));
     QCOMPARE(fora[2], QStringLiteral("a questão inteira: coluna Pergunta: o caractere \"✓\" não "
                                      "existe na página de código 1252 (Windows ocidental)"));
+    QCOMPARE(detalhes,
+             (QStringList{QStringLiteral("Questão 1 do arquivo (linha 3): Capital da França?\n"
+                                         "Entra: pergunta, 4 alternativas e certa A.\n"
+                                         "Fica de fora: o comentário da resposta A (\"certo\") "
+                                         "ficou de fora."),
+                          QStringLiteral("Questão 2 do arquivo (linha 5)\nNão entra: a questão de "
+                                         "verdadeiro ou falso ficou de fora: o banco só guarda "
+                                         "questões de múltipla escolha com 4 alternativas e uma "
+                                         "certa."),
+                          QStringLiteral("Questão 3 do arquivo (linha 7): Um visto ✓?\nNão entra: "
+                                         "coluna Pergunta: o caractere \"✓\" não existe na "
+                                         "página de código 1252 (Windows ocidental).")}));
     QCOMPARE(ligadas, (QList<bool>{true, false, false}));
     QCOMPARE(notas, QStringList{QStringLiteral("Fora das questões: linha 1: a categoria \"Geral\" "
                                                "ficou de fora")});
