@@ -10,6 +10,7 @@
 #include <QUndoCommand>
 #include <QUndoStack>
 #include <exception>
+#include <functional>
 
 #include "editor/DialogoImportar.h"
 #include "editor/Janela.h"
@@ -57,15 +58,20 @@ class Importacao : public QUndoCommand {
   std::vector<quizbanco::Questao> depois_;
 };
 
+// Before a bank is open: said, with nothing asked.
+bool SemBanco(QWidget* Pai, const QString& Texto, const std::function<void(QMessageBox&)>& Exibir) {
+  QMessageBox caixa(QMessageBox::Information, QStringLiteral("Editor de questões"), Texto,
+                    QMessageBox::Ok, Pai);
+  Exibir(caixa);
+  return false;
+}
+
 }  // namespace
 
 bool Janela::Importar() {
   if (!banco_) {
-    QMessageBox caixa(QMessageBox::Information, QStringLiteral("Editor de questões"),
-                      QStringLiteral("Abra ou crie um banco antes de importar questões."),
-                      QMessageBox::Ok, this);
-    Exibir(caixa);
-    return false;
+    return SemBanco(this, QStringLiteral("Abra ou crie um banco antes de importar questões."),
+                    [this](QMessageBox& C) { Exibir(C); });
   }
   const QString a = EscolherArquivo(QStringLiteral("Importar questões de um arquivo"),
                                     Filtros(false), false);
@@ -103,7 +109,10 @@ bool Janela::ImportarArquivo(const QString& Arquivo) {
 }
 
 bool Janela::Exportar() {
-  if (!banco_) return false;
+  if (!banco_) {
+    return SemBanco(this, QStringLiteral("Abra ou crie um banco antes de exportar questões."),
+                    [this](QMessageBox& C) { Exibir(C); });
+  }
   const QString a = EscolherArquivo(QStringLiteral("Exportar as questões para um arquivo"),
                                     Filtros(true), true);
   return !a.isEmpty() && ExportarArquivo(a);

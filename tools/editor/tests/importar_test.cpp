@@ -485,6 +485,25 @@ class ImportarTest : public QObject {
     QVERIFY(!w.J.isWindowModified());
   }
 
+  // Before a bank is open there is nothing to put questions in or to take
+  // them from: the window says so and asks for no file.
+  void semBancoNaoPedeArquivo() {
+    Janelas w;
+    int pedidos = 0;
+    w.J.EscolherArquivo = [&](const QString&, const QString&, bool) {
+      ++pedidos;
+      return QString();
+    };
+    w.C.Responder(QStringLiteral("OK"));
+    w.C.Responder(QStringLiteral("OK"));
+    QVERIFY(!w.J.Importar());
+    QVERIFY(!w.J.Exportar());
+    QCOMPARE(pedidos, 0);
+    QCOMPARE(w.C.Textos,
+             (QStringList{QStringLiteral("Abra ou crie um banco antes de importar questões."),
+                          QStringLiteral("Abra ou crie um banco antes de exportar questões.")}));
+  }
+
   // An export that cannot be written is told in the library's words, and
   // leaves nothing behind; a format that is only read is refused by name.
   void exportacaoQueFalhaEDita_data() {
