@@ -282,7 +282,9 @@ copy_imports() {
 }
 
 # stage_programs DEST PROGRAM...: the programs (stripped), the bank tool, the
-# editor, the platform plugin, the style plugin that gives the editor the
+# editor and each program's preview drawer (<program>-previa.exe, which the
+# editor's preview runs), the platform plugins (Windows', and the offscreen
+# one the preview draws on), the style plugin that gives the editor the
 # system's look, every DLL they need, and the licence.
 stage_programs() {
   local dest=$1 program plugin
@@ -292,7 +294,12 @@ stage_programs() {
     x86_64-w64-mingw32-strip -o "$dest/$program.exe" "$build_dir/$program.exe"
     copy_imports "$dest/$program.exe" "$dest"
   done
-  for plugin in platforms/qwindows.dll styles/qwindowsvistastyle.dll; do
+  for program in "$@"; do
+    x86_64-w64-mingw32-strip -o "$dest/$program-previa.exe" \
+      "$build_dir/tools/editor/$program-previa.exe"
+    copy_imports "$dest/$program-previa.exe" "$dest"
+  done
+  for plugin in platforms/qwindows.dll platforms/qoffscreen.dll styles/qwindowsvistastyle.dll; do
     x86_64-w64-mingw32-strip --strip-unneeded -o "$dest/$plugin" "$qt/plugins/$plugin"
     copy_imports "$dest/$plugin" "$dest"
   done

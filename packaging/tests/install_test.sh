@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Installs the build into a staging prefix and checks what lands there: the
-# programs, the tool and the editor, the sample banks (read-only to users, and sound to
-# the tool), the desktop entries (desktop-file-validate, and their Exec, Path
-# and Icon pointing into this installation), the icons in every size, the
-# manual pages, the AppStream metadata and the package's documents.
+# programs, the tool, the editor and the programs' preview drawers, the
+# sample banks (read-only to users, and sound to the tool), the desktop
+# entries (desktop-file-validate, and their Exec, Path and Icon pointing into
+# this installation), the icons in every size, the manual pages, the
+# AppStream metadata and the package's documents.
 # Usage: install_test.sh BUILD_DIR PROGRAM:QUESTION_TABLE:ALTERNATIVE_TABLE...
 # QUIZ_ICONE_TAMANHOS: the icon sizes the build makes, e.g. "16 32 48".
 set -euo pipefail
@@ -73,6 +74,22 @@ for program in "${programs[@]}"; do
     || fail "installed $program bank: $out"
 
   [ -x "$prefix/bin/$program" ] || fail "bin/$program missing"
+
+  # The editor's preview runs the program's own window drawer from
+  # libexec/questionario: on the installed sample it draws the three images.
+  previa="$prefix/libexec/questionario/$program-previa"
+  if [ -x "$previa" ]; then
+    images="$prefix/previa-$program"
+    mkdir "$images"
+    "$previa" "$dir" "$images" >/dev/null 2>&1 || fail "$previa failed on $dir"
+    for image in pergunta relatorio-certas relatorio-erradas; do
+      [ "$(od -An -tx1 -N8 "$images/$image.png" 2>/dev/null | tr -d ' \n')" = 89504e470d0a1a0a ] \
+        || fail "$previa drew no $image.png"
+    done
+    rm -rf "$images"
+  else
+    fail "libexec/questionario/$program-previa missing"
+  fi
 
   # The page names the bank folder of this installation.
   page="$prefix/share/man/man1/$program.1.gz"

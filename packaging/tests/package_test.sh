@@ -95,7 +95,7 @@ for icon in questionario quizeditor; do
 done
 for program in "${programs[@]}"; do
   want+=("usr/bin/$program" "usr/share/applications/$program.desktop"
-         "usr/share/man/man1/$program.1.gz")
+         "usr/share/man/man1/$program.1.gz" "usr/libexec/questionario/$program-previa")
   for table in ${tables[$program]}; do
     want+=("usr/share/questionario/$program/$table")
     # A bank file is read-only to users by its owner, root, not by its mode.

@@ -181,7 +181,8 @@ registry() {
 
 # The files a program folder and a bank folder must hold.
 program_files=(kestrova.exe orlisk.exe quizbanco.exe quizeditor.exe Desinstalar.exe
-               platforms/qwindows.dll styles/qwindowsvistastyle.dll
+               kestrova-previa.exe orlisk-previa.exe platforms/qwindows.dll
+               platforms/qoffscreen.dll styles/qwindowsvistastyle.dll
                Exemplos/Kestrova/Kestrova1.db Exemplos/Kestrova/Kestrova2.db
                Exemplos/Orlisk/Orlisk1.DB Exemplos/Orlisk/Orlisk2.db)
 bank_files=(Kestrova/Kestrova1.db Kestrova/Kestrova2.db Orlisk/Orlisk1.DB Orlisk/Orlisk2.db)
@@ -313,16 +314,34 @@ editor_tries_bank() {
 # ended PID: waits up to a minute for the process to end.
 ended() { timeout 60 tail --pid="$1" -f /dev/null; }
 
-# deployed_editor: each program's folder and its .zip carry the editor and
-# the style plugin of its look.
+# deployed_editor: each program's folder and its .zip carry the editor, the
+# style plugin of its look, and the program's preview drawer with the
+# offscreen platform it draws on.
 deployed_editor() {
   local dir name f listing
   for dir in "$deploy"/Kestrova "$deploy"/Orlisk; do
     name=$(basename "$dir")
     listing=$(unzip -Z1 "$dir"-*-windows-x64.zip) || return 1
-    for f in quizeditor.exe styles/qwindowsvistastyle.dll; do
+    for f in quizeditor.exe styles/qwindowsvistastyle.dll "${name,}-previa.exe" \
+             platforms/qoffscreen.dll; do
       [ -f "$dir/$f" ] || { echo "missing: $dir/$f"; return 1; }
       grep -qxF "$name/$f" <<<"$listing" || { echo "$name/$f not in the .zip"; return 1; }
+    done
+  done
+}
+
+# installed_preview: the installed preview drawer of each program draws its
+# window over the installed bank into the three images the editor shows.
+installed_preview() {
+  local perfil image out="$installed/drive_c/Previa"
+  for perfil in kestrova orlisk; do
+    rm -rf "$out"
+    mkdir -p "$out"
+    runner "$installed" "$target/$perfil-previa.exe" \
+      "C:\\users\\Public\\Documents\\Questionário\\${perfil^}" 'C:\Previa' || return 1
+    for image in pergunta relatorio-certas relatorio-erradas; do
+      [ "$(od -An -tx1 -N8 "$out/$image.png" 2>/dev/null | tr -d ' \n')" = 89504e470d0a1a0a ] \
+        || { echo "$perfil-previa.exe: no $image.png"; ls -l "$out"; return 1; }
     done
   done
 }
@@ -442,6 +461,7 @@ check "the installed quizbanco.exe check passes on the installed banks" installe
 check "each deployed program folder carries the editor" deployed_editor
 check "the editor's Start-menu shortcut starts it" editor_shortcut_run
 check "the installed editor starts the installed Kestrova on its bank (F5)" editor_tries_bank
+check "the installed preview drawers draw the installed banks" installed_preview
 check "a teacher changes the Kestrova bank with the installed tool" change_bank
 check "installing again keeps the changed bank" reinstall_keeps_bank
 check "the uninstaller removes the programs and keeps the changed bank" uninstall_keeps_bank
