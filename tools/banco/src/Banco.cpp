@@ -192,11 +192,20 @@ std::vector<Problema> Verificar(const Perfil& P, const Tabelas& T) {
   return saida;
 }
 
+namespace {
+
+// The question's row of the question table.
+LinhaPergunta ParaLinha(const Perfil& P, const Questao& Q) {
+  return {Q.Controle, Q.Pergunta, Q.RespostaCorreta, "", Q.NumAlternativas,
+          Q.Sugestao, P.SegundaSugestao ? Q.Sugestao1 : ""};
+}
+
+}  // namespace
+
 Tabelas ParaTabelas(const Perfil& P, const std::vector<Questao>& Questoes) {
   Tabelas t;
   for (const Questao& Q : Questoes) {
-    t.Perguntas.push_back({Q.Controle, Q.Pergunta, Q.RespostaCorreta, "", Q.NumAlternativas,
-                           Q.Sugestao, P.SegundaSugestao ? Q.Sugestao1 : ""});
+    t.Perguntas.push_back(ParaLinha(P, Q));
     for (int k = 0; k < 4; ++k)
       t.Alternativas.push_back({Q.Controle, kLetras[k], Q.Alternativas[k]});
   }
@@ -226,13 +235,19 @@ std::vector<Problema> VerificarQuestoes(const Perfil& P, const std::string& Arqu
                                         const std::vector<Questao>& Questoes) {
   // The alternative rows mirror the questions here, so only their texts can
   // be at fault; numbering faults are reported once, by the question rows.
+  // The alternative table ParaTabelas would make holds each question's four
+  // texts in turn: row 4i + k + 1 is alternative k of question i.
   std::vector<Problema> saida;
-  Tabelas t = ParaTabelas(P, Questoes);
+  std::vector<LinhaPergunta> perguntas;
+  perguntas.reserve(Questoes.size());
+  for (const Questao& Q : Questoes) perguntas.push_back(ParaLinha(P, Q));
   VerificarPerguntas(
-      P, Arquivo, t.Perguntas, [&](std::size_t I) { return Questoes[I].Linha; }, saida);
+      P, Arquivo, perguntas, [&](std::size_t I) { return Questoes[I].Linha; }, saida);
   Coletor alternativas(Arquivo);
-  for (std::size_t i = 0; i < t.Alternativas.size(); ++i)
-    VerificarDescricao(alternativas, static_cast<int>(i) + 1, t.Alternativas[i].Descricao);
+  for (std::size_t i = 0; i < Questoes.size(); ++i) {
+    for (std::size_t k = 0; k < 4; ++k)
+      VerificarDescricao(alternativas, static_cast<int>(4 * i + k) + 1, Questoes[i].Alternativas[k]);
+  }
   for (const Problema& X : alternativas.Problemas()) {
     std::size_t i = static_cast<std::size_t>(X.Linha - 1);
     saida.push_back({Arquivo, Questoes[i / 4].Linha, kLetras[i % 4], X.Texto});
