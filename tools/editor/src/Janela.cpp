@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,6 +28,7 @@
 #include <QTemporaryDir>
 #include <QStatusBar>
 #include <QTableView>
+#include <QToolButton>
 #include <QUndoCommand>
 #include <QUndoStack>
 #include <QVBoxLayout>
@@ -93,6 +95,30 @@ QString Estado_(Estado E) {
   }
   return {};
 }
+
+// Leaves Ctrl+Z, Ctrl+Y and Ctrl+Shift+Z to the window's undo and redo,
+// whose one history holds every edit: a text field would take them for its
+// own history, which is off.
+class AtalhosDaJanela : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* O, QEvent* E) override {
+    if (E->type() != QEvent::ShortcutOverride) return QObject::eventFilter(O, E);
+    auto* k = static_cast<QKeyEvent*>(E);
+    const QKeySequence tecla(k->keyCombination());
+    for (const QKeySequence& s :
+         {QKeySequence(QKeySequence::Undo), QKeySequence(QKeySequence::Redo),
+          QKeySequence(QStringLiteral("Ctrl+Y")), QKeySequence(QStringLiteral("Ctrl+Shift+Z"))}) {
+      if (s == tecla) {
+        E->ignore();
+        return true;
+      }
+    }
+    return false;
+  }
+};
 
 // One change of one field; typing into the same field merges into one step.
 class Edicao : public QUndoCommand {
@@ -187,19 +213,25 @@ class ModeloBanco : public QAbstractTableModel {
   const std::vector<Conferencia>* conferencia_ = nullptr;
 };
 
-// The rows of one state (or all) whose texts hold the search, in any case.
+// The rows of one state (or all) whose texts hold the search, in any case,
+// and the question last edited: an edit that takes it out of the search does
+// not take it away from under the teacher's keys.
 class FiltroBanco : public QSortFilterProxyModel {
  public:
   using QSortFilterProxyModel::QSortFilterProxyModel;
   void Filtrar(int Estado, const QString& Procura) {
     estado_ = Estado;
     procura_ = Procura;
+    fixa_ = 0;
     invalidateFilter();
   }
+  // Keeps question Numero listed until the filter is changed.
+  void Fixar(int Numero) { fixa_ = Numero; }
 
  protected:
   bool filterAcceptsRow(int Linha, const QModelIndex& Pai) const override {
     const QModelIndex i = sourceModel()->index(Linha, 0, Pai);
+    if (fixa_ != 0 && Linha + 1 == fixa_) return true;
     if (estado_ >= 0 && sourceModel()->data(i, Qt::UserRole + 1).toInt() != estado_) return false;
     return procura_.isEmpty() || sourceModel()
                                      ->data(i, Qt::UserRole + 2)
@@ -210,6 +242,7 @@ class FiltroBanco : public QSortFilterProxyModel {
  private:
   int estado_ = -1;
   QString procura_;
+  int fixa_ = 0;
 };
 
 Janela::Janela(QSettings* Ajustes, QWidget* Pai)
@@ -317,7 +350,9 @@ void Janela::CriarPainel() {
   procura_->setPlaceholderText(QStringLiteral("Procurar em todos os textos"));
   procura_->setAccessibleName(QStringLiteral("Procurar"));
   procura_->setClearButtonEnabled(true);
-  auto* rotuloProcura = new QLabel(QStringLiteral("&Procurar:"), esquerda);
+  for (QWidget* b : procura_->findChildren<QToolButton*>())
+    b->setAccessibleName(QStringLiteral("Limpar a procura"));
+  auto* rotuloProcura = new QLabel(QStringLiteral("Pr&ocurar:"), esquerda);
   rotuloProcura->setBuddy(procura_);
   estados_ = new QComboBox(esquerda);
   estados_->addItems({QStringLiteral("Todas"), QStringLiteral("Completas"),
@@ -365,11 +400,13 @@ void Janela::CriarPainel() {
   titulo_->setAccessibleName(QStringLiteral("Questão"));
   formulario->addRow(titulo_);
 
-  auto texto = [this](const QString& Nome, int Linhas) {
+  auto* atalhos = new AtalhosDaJanela(this);
+  auto texto = [this, atalhos](const QString& Nome, int Linhas) {
     auto* t = new QPlainTextEdit(painel_);
     t->setAccessibleName(Nome);
     t->setTabChangesFocus(true);
     t->setUndoRedoEnabled(false);
+    t->installEventFilter(atalhos);
     t->setFixedHeight(t->fontMetrics().lineSpacing() * Linhas + 12);
     return t;
   };
@@ -388,9 +425,11 @@ void Janela::CriarPainel() {
   };
 
   pergunta_ = texto(QStringLiteral("Pergunta"), 5);
-  linha(QStringLiteral("P&ergunta:"), pergunta_, Indice(Campo::Pergunta));
+  linha(QStringLiteral("Perg&unta:"), pergunta_, Indice(Campo::Pergunta));
+  // Alt+A, Alt+E and Alt+P belong to the menus &Arquivo, &Editar and
+  // &Programa: every letter of the window leads to one place.
   static const char* const rotulos[] = {
-      "Alternativa &A:", "Alternativa &B:", "Alternativa &C:", "Alternativa &D:"};
+      "Alter&nativa A:", "Alternativa &B:", "Alternativa &C:", "Alternativa &D:"};
   for (int k = 0; k < 4; ++k) {
     alternativas_[k] = texto(QStringLiteral("Alternativa %1").arg(QChar(u'A' + k)), 2);
     linha(QString::fromUtf8(rotulos[k]), alternativas_[k], Indice(Campo::A) + k);
@@ -401,6 +440,7 @@ void Janela::CriarPainel() {
   resposta_->setAccessibleName(QStringLiteral("Resposta certa"));
   linha(QStringLiteral("&Resposta certa:"), resposta_, Indice(Campo::Resposta));
   sugestao_ = new QLineEdit(painel_);
+  sugestao_->installEventFilter(atalhos);
   sugestao_->setAccessibleName(QStringLiteral("Sugestão de estudo"));
   linha(QStringLiteral("&Sugestão de estudo:"), sugestao_, Indice(Campo::Sugestao));
   segunda_ = new QCheckBox(QStringLiteral("&Tem segunda sugestão (NumAlternativas 2)"), painel_);
@@ -409,6 +449,7 @@ void Janela::CriarPainel() {
       "O relatório mostra a segunda sugestão de uma questão errada só quando esta opção está "
       "marcada (a coluna NumAlternativas vale 2)."));
   sugestao1_ = new QLineEdit(painel_);
+  sugestao1_->installEventFilter(atalhos);
   sugestao1_->setAccessibleName(QStringLiteral("Segunda sugestão"));
   formulario->addRow(QString(), segunda_);
   notas_[Indice(Campo::NumAlternativas)] = nota(QStringLiteral("Tem segunda sugestão"));
@@ -510,6 +551,7 @@ void Janela::Trocar(std::unique_ptr<BancoEditado> Novo) {
   pilha_->clear();
   banco_ = std::move(Novo);
   conferencia_ = banco_->Conferir();
+  filtro_->Fixar(0);
   modelo_->Trocar(banco_.get(), &conferencia_);
   if (banco_->Descartadas() > 0) {
     aviso_->setText(QStringLiteral("As tabelas têm %1 linha(s) que o programa não mostra (número "
@@ -518,6 +560,7 @@ void Janela::Trocar(std::unique_ptr<BancoEditado> Novo) {
                                    "de fora; a cópia anterior fica na pasta \"anterior\".")
                         .arg(banco_->Descartadas())
                         .arg(banco_->Quantas()));
+    aviso_->setAccessibleDescription(aviso_->text());
     aviso_->show();
   } else {
     aviso_->hide();
@@ -594,6 +637,7 @@ void Janela::Aplicar(int Numero, Campo C, const QString& Valor_) {
       break;
   }
   conferencia_ = banco_->Conferir();
+  filtro_->Fixar(Numero);
   modelo_->Mudou();
   // An undo of another question's edit shows that question.
   if (Numero != atual_) {
@@ -641,9 +685,31 @@ void Janela::AtualizarEditor() {
           .arg(atual_)
           .arg(banco_->Quantas())
           .arg(Estado_(conferencia_[static_cast<std::size_t>(atual_ - 1)].Situacao).toLower()));
+  titulo_->setAccessibleDescription(titulo_->text());
   preenchendo_ = false;
   AtualizarNotas();
   previa_->Mostrar(banco_->Perfil(), q);
+}
+
+QWidget* Janela::ControleDe(Campo C) const {
+  switch (C) {
+    case Campo::Pergunta:
+      return pergunta_;
+    case Campo::A:
+    case Campo::B:
+    case Campo::C:
+    case Campo::D:
+      return alternativas_[Indice(C) - Indice(Campo::A)];
+    case Campo::Resposta:
+      return resposta_;
+    case Campo::Sugestao:
+      return sugestao_;
+    case Campo::Sugestao1:
+      return sugestao1_;
+    case Campo::NumAlternativas:
+      return segunda_;
+  }
+  return nullptr;
 }
 
 void Janela::AtualizarNotas() {
@@ -662,7 +728,12 @@ void Janela::AtualizarNotas() {
         linhas << (x.Problema ? QStringLiteral("Problema: ") : QStringLiteral("Aviso: ")) +
                       Q(x.Texto);
     }
-    notas_[i]->setText(Quebravel(linhas.join(QLatin1Char('\n'))));
+    const QString nota = linhas.join(QLatin1Char('\n'));
+    notas_[i]->setText(Quebravel(nota));
+    // A screen reader says the note, without the breaks made for the eye,
+    // with the field it belongs to.
+    notas_[i]->setAccessibleDescription(nota);
+    if (QWidget* c = ControleDe(campo)) c->setAccessibleDescription(nota);
   }
 }
 

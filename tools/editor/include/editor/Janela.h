@@ -100,6 +100,8 @@ class Janela : public QMainWindow {
   void Editado(Campo C, const QString& Texto);
   void AtualizarEditor();
   void AtualizarNotas();
+  // The control that edits field C.
+  QWidget* ControleDe(Campo C) const;
   void AtualizarTitulo();
   void Lembrar(const QString& Pasta);
   void AtualizarRecentes();
