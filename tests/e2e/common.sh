@@ -26,3 +26,23 @@ start_xvfb() {
   read -r display_number <&3 || { echo "Xvfb did not start" >&2; return 1; }
   export DISPLAY=":$display_number"
 }
+
+# require_atspi: exits 77 (skipped), saying why, unless Xvfb, a D-Bus session,
+# the AT-SPI bus and its python client (the system's python3) are there;
+# sets python to that interpreter.
+require_atspi() {
+  command -v Xvfb >/dev/null || skip_test "no Xvfb"
+  command -v dbus-run-session >/dev/null || skip_test "no dbus-run-session"
+  command -v dbus-send >/dev/null || skip_test "no dbus-send"
+  [ -e /usr/share/dbus-1/services/org.a11y.Bus.service ] || skip_test "no AT-SPI bus (at-spi2-core)"
+  python=/usr/bin/python3
+  [ -x "$python" ] || skip_test "no $python"
+  "$python" -c 'import gi; gi.require_version("Atspi", "2.0")' 2>/dev/null ||
+    skip_test "no AT-SPI python client (gir1.2-atspi-2.0, python3-gi)"
+}
+
+# skip_test REASON: ends the run as skipped (77).
+skip_test() {
+  echo "skipped: $*" >&2
+  exit 77
+}

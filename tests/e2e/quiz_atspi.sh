@@ -10,18 +10,7 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
-skip() {
-  echo "skipped: $*" >&2
-  exit 77
-}
-command -v Xvfb >/dev/null || skip "no Xvfb"
-command -v dbus-run-session >/dev/null || skip "no dbus-run-session"
-command -v dbus-send >/dev/null || skip "no dbus-send"
-[ -e /usr/share/dbus-1/services/org.a11y.Bus.service ] || skip "no AT-SPI bus (at-spi2-core)"
-python=/usr/bin/python3
-[ -x "$python" ] || skip "no $python"
-"$python" -c 'import gi; gi.require_version("Atspi", "2.0")' 2>/dev/null ||
-  skip "no AT-SPI python client (gir1.2-atspi-2.0, python3-gi)"
+require_atspi
 
 here=$(dirname "$(realpath "$0")")
 program=$(realpath "$1")
