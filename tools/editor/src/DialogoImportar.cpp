@@ -2,6 +2,7 @@
 #include "editor/DialogoImportar.h"
 
 #include <QAbstractTableModel>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QGridLayout>
@@ -49,6 +50,15 @@ class ModeloImportacao : public QAbstractTableModel {
   }
 
   const quizbanco::VistaDoArquivo& Vista() const { return vista_; }
+
+  void Trocar(quizbanco::VistaDoArquivo Vista) {
+    beginResetModel();
+    vista_ = std::move(Vista);
+    marcadas_.assign(vista_.Questoes.size(), 0);
+    for (std::size_t i = 0; i < marcadas_.size(); ++i)
+      marcadas_[i] = vista_.Questoes[i].PodeEntrar();
+    endResetModel();
+  }
   bool Marcada(int Linha) const { return marcadas_[static_cast<std::size_t>(Linha)] != 0; }
 
   void Marcar(int Linha, bool Sim) {
@@ -179,39 +189,37 @@ DialogoImportar::DialogoImportar(const BancoEditado& Banco, const QString& Arqui
                                  QWidget* Pai)
     : QDialog(Pai), banco_(Banco), arquivo_(Arquivo.toStdString()) {
   const quizbanco::Perfil& p = Banco.Perfil();
-  lidas_ = quizbanco::LerArquivoDeQuestoes(p, arquivo_);
+  const quizbanco::Formato& formato = quizbanco::FormatoDoArquivo(arquivo_);
+  lidas_ = quizbanco::LerArquivoDeQuestoes(p, arquivo_, &formato);
   modelo_ = new ModeloImportacao(quizbanco::VerQuestoesDoArquivo(p, arquivo_, lidas_), this);
-  const quizbanco::VistaDoArquivo& vista = modelo_->Vista();
 
   setObjectName(QStringLiteral("importar"));
   setWindowTitle(QStringLiteral("Importar questões"));
   auto* geral = new QVBoxLayout(this);
 
-  std::size_t podem = 0;
-  for (const quizbanco::QuestaoDoArquivo& q : vista.Questoes) podem += q.PodeEntrar();
-  auto* sobre = new QLabel(
-      QStringLiteral("%1 (%2): %3, %4 %5 entrar no banco do %6.")
-          .arg(Arquivo, Q(quizbanco::FormatoDoArquivo(arquivo_).Titulo),
-               vista.Questoes.size() == 1
-                   ? QStringLiteral("1 questão")
-                   : QStringLiteral("%1 questões").arg(vista.Questoes.size()),
-               QString::number(podem), podem == 1 ? QStringLiteral("pode") : QStringLiteral("podem"),
-               Q(p.Nome)),
-      this);
-  sobre->setWordWrap(true);
-  sobre->setAccessibleName(QStringLiteral("Arquivo"));
-  geral->addWidget(sobre);
-
-  QStringList doArquivo;
-  for (const std::string& x : vista.Problemas) doArquivo << QStringLiteral("Problema: ") + Q(x);
-  for (const std::string& x : vista.Notas) doArquivo << Q(x);
-  if (!doArquivo.isEmpty()) {
-    auto* notas = new QLabel(QStringLiteral("Fora das questões: ") + doArquivo.join(QStringLiteral("; ")),
-                             this);
-    notas->setWordWrap(true);
-    notas->setAccessibleName(QStringLiteral("Notas do arquivo"));
-    geral->addWidget(notas);
+  sobre_ = new QLabel(this);
+  sobre_->setWordWrap(true);
+  sobre_->setAccessibleName(QStringLiteral("Arquivo"));
+  // A file whose extension says nothing of its format (Moodle saves GIFT
+  // and Aiken as .txt) is read again in the format chosen here.
+  formato_ = new QComboBox(this);
+  formato_->setAccessibleName(QStringLiteral("Formato"));
+  for (const quizbanco::Formato& F : quizbanco::Formatos()) {
+    formato_->addItem(QString::fromUtf8(F.Titulo));
+    if (&F == &formato) formato_->setCurrentIndex(formato_->count() - 1);
   }
+  auto* rotuloFormato = new QLabel(QStringLiteral("&Formato:"), this);
+  rotuloFormato->setBuddy(formato_);
+  auto* cabecalho = new QHBoxLayout;
+  cabecalho->addWidget(sobre_, 1);
+  cabecalho->addWidget(rotuloFormato);
+  cabecalho->addWidget(formato_);
+  geral->addLayout(cabecalho);
+
+  notas_ = new QLabel(this);
+  notas_->setWordWrap(true);
+  notas_->setAccessibleName(QStringLiteral("Notas do arquivo"));
+  geral->addWidget(notas_);
 
   tabela_ = new TabelaDeMarcas(this);
   tabela_->setModel(modelo_);
@@ -247,13 +255,13 @@ DialogoImportar::DialogoImportar(const BancoEditado& Banco, const QString& Arqui
   topo->addWidget(nenhuma);
   geral->addLayout(topo);
   geral->addWidget(tabela_, 1);
-  auto* detalhes = new QLabel(this);
-  detalhes->setWordWrap(true);
-  detalhes->setAccessibleName(QStringLiteral("Detalhes da questão"));
-  geral->addWidget(detalhes);
+  detalhes_ = new QLabel(this);
+  detalhes_->setWordWrap(true);
+  detalhes_->setAccessibleName(QStringLiteral("Detalhes da questão"));
+  geral->addWidget(detalhes_);
   connect(tabela_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-          [this, detalhes](const QModelIndex& I) {
-            detalhes->setText(I.isValid() ? modelo_->Detalhes(I.row()) : QString());
+          [this](const QModelIndex& I) {
+            detalhes_->setText(I.isValid() ? modelo_->Detalhes(I.row()) : QString());
           });
   connect(todas, &QPushButton::clicked, this, [this] { modelo_->MarcarTodas(true); });
   connect(nenhuma, &QPushButton::clicked, this, [this] { modelo_->MarcarTodas(false); });
@@ -310,11 +318,60 @@ DialogoImportar::DialogoImportar(const BancoEditado& Banco, const QString& Arqui
     Atualizar();
   });
 
+  connect(formato_, &QComboBox::currentIndexChanged, this, [this](int I) {
+    if (I >= 0) Ler(quizbanco::Formatos()[static_cast<std::size_t>(I)]);
+  });
+
   tabela_->setFocus();
+  resize(1000, 600);
+  Mostrar();
+}
+
+void DialogoImportar::Ler(const quizbanco::Formato& F) {
+  try {
+    lidas_ = quizbanco::LerArquivoDeQuestoes(banco_.Perfil(), arquivo_, &F);
+    erro_.clear();
+  } catch (const std::exception& e) {
+    // The file went away since it was opened: nothing of it is listed.
+    lidas_ = quizbanco::LeituraTexto();
+    erro_ = Q(e.what());
+  }
+  modelo_->Trocar(quizbanco::VerQuestoesDoArquivo(banco_.Perfil(), arquivo_, lidas_));
+  Mostrar();
+}
+
+void DialogoImportar::Mostrar() {
+  const quizbanco::VistaDoArquivo& vista = modelo_->Vista();
+  std::size_t podem = 0;
+  for (const quizbanco::QuestaoDoArquivo& q : vista.Questoes) podem += q.PodeEntrar();
+  const quizbanco::Formato& f =
+      quizbanco::Formatos()[static_cast<std::size_t>(std::max(formato_->currentIndex(), 0))];
+  sobre_->setText(
+      erro_.isEmpty()
+          ? QStringLiteral("%1 (%2): %3, %4 %5 entrar no banco do %6.")
+                .arg(Q(arquivo_), Q(f.Titulo),
+                     vista.Questoes.size() == 1
+                         ? QStringLiteral("1 questão")
+                         : QStringLiteral("%1 questões").arg(vista.Questoes.size()),
+                     QString::number(podem),
+                     podem == 1 ? QStringLiteral("pode") : QStringLiteral("podem"),
+                     Q(banco_.Perfil().Nome))
+          : erro_);
+  QStringList doArquivo;
+  for (const std::string& x : vista.Problemas) doArquivo << QStringLiteral("Problema: ") + Q(x);
+  for (const std::string& x : vista.Notas) doArquivo << Q(x);
+  notas_->setText(doArquivo.isEmpty() ? QString()
+                                      : QStringLiteral("Fora das questões: ") +
+                                            doArquivo.join(QStringLiteral("; ")));
+  notas_->setVisible(!doArquivo.isEmpty());
   // On the question's text: every row can be reached there, those whose tick
   // is out of reach too.
-  if (modelo_->rowCount() > 0) tabela_->setCurrentIndex(modelo_->index(0, kPergunta));
-  resize(1000, 600);
+  if (modelo_->rowCount() > 0) {
+    tabela_->setCurrentIndex(modelo_->index(0, kPergunta));
+    detalhes_->setText(modelo_->Detalhes(0));
+  } else {
+    detalhes_->clear();
+  }
   Atualizar();
 }
 

@@ -3,6 +3,7 @@
 // read and written by the tool's own readers and writers.
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPointer>
 #include <QStatusBar>
@@ -36,6 +37,9 @@ QString Filtros(bool Gravar) {
     filtros << QStringLiteral("%1 (%2)").arg(QString::fromUtf8(F.Titulo), ext.join(QLatin1Char(' ')));
   }
   filtros.prepend(QStringLiteral("Arquivos de questões (%1)").arg(todas.join(QLatin1Char(' '))));
+  // A file whose name says nothing of its format is read as the dialog's
+  // format says.
+  if (!Gravar) filtros << QStringLiteral("Todos os arquivos (*)");
   return filtros.join(QStringLiteral(";;"));
 }
 
@@ -67,6 +71,21 @@ bool SemBanco(QWidget* Pai, const QString& Texto, const std::function<void(QMess
 }
 
 }  // namespace
+
+QString ComExtensaoDoFiltro(const QString& Arquivo, const QString& Filtro) {
+  const std::string ext = QFileInfo(Arquivo).suffix().toLower().toStdString();
+  for (const quizbanco::Formato& F : quizbanco::Formatos()) {
+    if (!F.Escrever) continue;
+    for (const char* e : F.Extensoes)
+      if (!ext.empty() && "." + ext == e) return Arquivo;
+  }
+  const qsizetype inicio = Filtro.indexOf(QStringLiteral("*."));
+  if (inicio < 0) return Arquivo;
+  qsizetype fim = inicio + 2;
+  while (fim < Filtro.size() && Filtro[fim].isLetterOrNumber()) ++fim;
+  if (fim == inicio + 2) return Arquivo;
+  return Arquivo + Filtro.mid(inicio + 1, fim - inicio - 1);
+}
 
 bool Janela::Importar() {
   if (!banco_) {

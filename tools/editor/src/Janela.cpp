@@ -256,8 +256,11 @@ Janela::Janela(QSettings* Ajustes, QWidget* Pai)
     return QFileDialog::getExistingDirectory(this, Titulo, QDir::homePath());
   };
   EscolherArquivo = [this](const QString& Titulo, const QString& Filtros, bool Gravar) {
-    return Gravar ? QFileDialog::getSaveFileName(this, Titulo, QDir::homePath(), Filtros)
-                  : QFileDialog::getOpenFileName(this, Titulo, QDir::homePath(), Filtros);
+    if (!Gravar) return QFileDialog::getOpenFileName(this, Titulo, QDir::homePath(), Filtros);
+    QString filtro;
+    const QString a =
+        QFileDialog::getSaveFileName(this, Titulo, QDir::homePath(), Filtros, &filtro);
+    return a.isEmpty() ? a : ComExtensaoDoFiltro(a, filtro);
   };
   modelo_ = new ModeloBanco(this);
   filtro_ = new FiltroBanco(this);

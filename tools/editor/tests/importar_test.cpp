@@ -7,6 +7,7 @@
 #include <QAccessible>
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
@@ -455,6 +456,39 @@ class ImportarTest : public QObject {
     QCOMPARE(depoisDeTodas, (QList<bool>{true, false, false}));
   }
 
+  // A file whose name says nothing of its format (Moodle saves GIFT and
+  // Aiken as .txt) is read as a sheet at first; choosing its format by keys
+  // reads it again, and its questions come in.
+  void formatoEscolhidoLeDeNovo() {
+    testsupport::ScratchFolder pasta("importar");
+    GravarTexto(pasta.Path() / "moodle.txt", Novas(3));
+    Janelas w;
+    AbrirComVazias(w, pasta.Path() / "banco");
+    QString antes, depois, formato;
+    int podiamAntes = -1;
+    NoDialogo([&](DialogoImportar& D) {
+      antes = Controle<QLabel>(D, QStringLiteral("Arquivo"))->text();
+      podiamAntes = Marcas(D).count(true);
+      QTest::keyClick(&D, Qt::Key_F, Qt::AltModifier);
+      QComboBox* c = Controle<QComboBox>(D, QStringLiteral("Formato"));
+      QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget*>(c), 60000);
+      Escrever(c, QStringLiteral("G"));
+      formato = c->currentText();
+      depois = Controle<QLabel>(D, QStringLiteral("Arquivo"))->text();
+      QTest::keyClick(&D, Qt::Key_I, Qt::AltModifier);
+    });
+    QVERIFY(w.J.ImportarArquivo(Q((pasta.Path() / "moodle.txt").string())));
+    const QString nome = QDir::toNativeSeparators(Q((pasta.Path() / "moodle.txt").string()));
+    QVERIFY2(antes.startsWith(nome + QStringLiteral(" (TSV): ")), qPrintable(antes));
+    QCOMPARE(podiamAntes, 0);
+    QCOMPARE(formato, QStringLiteral("GIFT"));
+    QCOMPARE(depois, nome + QStringLiteral(" (GIFT): 3 questões, 3 podem entrar no banco do "
+                                           "Kestrova."));
+    QCOMPARE(Textos(w.J)[2], QStringLiteral("Nova 1?"));
+    QCOMPARE(Textos(w.J)[4], QStringLiteral("Nova 2?"));
+    QCOMPARE(Textos(w.J)[6], QStringLiteral("Nova 3?"));
+  }
+
   // A file that cannot be read: the library's words, naming the file and the
   // cause, and nothing changes.
   void arquivoQueNaoSeLeNadaMuda_data() {
@@ -531,6 +565,29 @@ class ImportarTest : public QObject {
     QVERIFY(!fs::exists(pasta.Path() / "falta"));
   }
 
+  // A name typed without the extension of a format that writes takes the
+  // one of the filter chosen in the file dialog.
+  void nomeSemExtensaoTomaADoFiltro_data() {
+    QTest::addColumn<QString>("arquivo");
+    QTest::addColumn<QString>("filtro");
+    QTest::addColumn<QString>("nome");
+    QTest::newRow("sem_extensao") << "/p/banco" << "GIFT (*.gift)" << "/p/banco.gift";
+    QTest::newRow("ponto_no_nome") << "/p/banco.2024" << "XML do Moodle (*.xml)"
+                                   << "/p/banco.2024.xml";
+    QTest::newRow("ja_tem") << "/p/banco.csv" << "GIFT (*.gift)" << "/p/banco.csv";
+    QTest::newRow("maiusculas") << "/p/BANCO.TSV" << "GIFT (*.gift)" << "/p/BANCO.TSV";
+    QTest::newRow("so_lido") << "/p/banco.xlsx" << "TSV (*.tsv)" << "/p/banco.xlsx.tsv";
+    QTest::newRow("todos_os_formatos") << "/p/banco" << "Arquivos de questões (*.tsv *.csv)"
+                                       << "/p/banco.tsv";
+    QTest::newRow("sem_filtro") << "/p/banco" << "" << "/p/banco";
+  }
+  void nomeSemExtensaoTomaADoFiltro() {
+    QFETCH(QString, arquivo);
+    QFETCH(QString, filtro);
+    QFETCH(QString, nome);
+    QCOMPARE(editor::ComExtensaoDoFiltro(arquivo, filtro), nome);
+  }
+
   // The menu's entries, with their mnemonics and shortcuts; every control of
   // the dialog has an accessible name, and the labels lead to their fields.
   void menuEControlesComNomes() {
@@ -575,9 +632,9 @@ class ImportarTest : public QObject {
     Teclar(Qt::Key_I, Qt::ControlModifier);
     QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeModalWidget() == nullptr, 60000);
     QVERIFY2(semNome.isEmpty(), qPrintable(semNome.join(", ")));
-    // The list, two buttons of marks, three placings, a list, a number and
-    // the two buttons of the dialog.
-    QCOMPARE(vistos, 10);
+    // The format, the list, two buttons of marks, three placings, a list, a
+    // number and the two buttons of the dialog.
+    QCOMPARE(vistos, 11);
     QCOMPARE(celula, QStringLiteral("Nova 2?"));
   }
 };

@@ -10,9 +10,11 @@
 #include <vector>
 
 #include "editor/BancoEditado.h"
+#include "quizbanco/Formatos.h"
 #include "quizbanco/Importacao.h"
 #include "quizbanco/Texto.h"
 
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -44,6 +46,8 @@ class DialogoImportar : public QDialog {
   int Linhas() const;
 
  private:
+  void Ler(const quizbanco::Formato& F);
+  void Mostrar();
   void Atualizar();
   std::vector<int> Escolhidas() const;
   quizbanco::Numeracao Numeros(std::size_t Quantas, QString& Erro) const;
@@ -52,8 +56,13 @@ class DialogoImportar : public QDialog {
   const BancoEditado& banco_;
   std::string arquivo_;
   quizbanco::LeituraTexto lidas_;
+  QString erro_;
   ModeloImportacao* modelo_;
+  QLabel* sobre_;
+  QComboBox* formato_;
+  QLabel* notas_;
   QTableView* tabela_;
+  QLabel* detalhes_;
   QRadioButton* vazios_;
   QRadioButton* escolhidos_;
   QRadioButton* aPartir_;

@@ -35,6 +35,12 @@ class Previa;
 // The fields of a question the window edits.
 enum class Campo { Pergunta, A, B, C, D, Resposta, Sugestao, Sugestao1, NumAlternativas };
 
+// The name of a file to export into, with the extension of the format the
+// file dialog's filter names ("GIFT (*.gift)") when its own extension is
+// none of a format that writes: a name typed without one is written in the
+// format the teacher chose.
+QString ComExtensaoDoFiltro(const QString& Arquivo, const QString& Filtro);
+
 class Janela : public QMainWindow {
   Q_OBJECT
 
