@@ -89,10 +89,11 @@ const ReverseMap& ReverseFor(const SingleByteCodePage& Page) {
   return maps[static_cast<std::size_t>(&Page - kSingleByteCodePages)];
 }
 
-std::optional<std::string> EncodeSingleByte(std::string_view Utf8, const SingleByteCodePage& Page) {
+// Calls Byte with the page's byte of each character of Utf8 in turn; false,
+// at the first one, when Utf8 is not valid UTF-8 or the page lacks a character.
+template <typename F>
+bool EachSingleByte(std::string_view Utf8, const SingleByteCodePage& Page, F Byte) {
   const ReverseMap& reverse = ReverseFor(Page);
-  std::string out;
-  out.reserve(Utf8.size());
   std::size_t pos = 0;
   while (pos < Utf8.size()) {
     const auto lead = static_cast<unsigned char>(Utf8[pos]);
@@ -101,18 +102,25 @@ std::optional<std::string> EncodeSingleByte(std::string_view Utf8, const SingleB
       ++pos;
     } else {
       const std::optional<char32_t> next = NextCodePoint(Utf8, pos);
-      if (!next) return std::nullopt;
+      if (!next) return false;
       code = *next;
     }
     if (code < 256) {
-      if (reverse.Low[code] < 0) return std::nullopt;
-      out.push_back(static_cast<char>(reverse.Low[code]));
+      if (reverse.Low[code] < 0) return false;
+      Byte(static_cast<char>(reverse.Low[code]));
     } else {
       const auto found = reverse.High.find(code);
-      if (found == reverse.High.end()) return std::nullopt;
-      out.push_back(static_cast<char>(found->second));
+      if (found == reverse.High.end()) return false;
+      Byte(static_cast<char>(found->second));
     }
   }
+  return true;
+}
+
+std::optional<std::string> EncodeSingleByte(std::string_view Utf8, const SingleByteCodePage& Page) {
+  std::string out;
+  out.reserve(Utf8.size());
+  if (!EachSingleByte(Utf8, Page, [&out](char B) { out.push_back(B); })) return std::nullopt;
   return out;
 }
 
@@ -362,6 +370,13 @@ std::optional<std::string> EncodeFromUtf8(std::string_view Utf8, int CodePage) {
   }
   if (IsSupportedCodePage(CodePage)) return EncodeDoubleByte(Utf8, CodePage);
   return std::nullopt;
+}
+
+bool CanEncodeFromUtf8(std::string_view Utf8, int CodePage) {
+  if (const SingleByteCodePage* page = SingleByteTable(CodePage)) {
+    return EachSingleByte(Utf8, *page, [](char) {});
+  }
+  return EncodeFromUtf8(Utf8, CodePage).has_value();
 }
 
 }  // namespace paradox

@@ -77,11 +77,13 @@ TEST_P(SingleByteCodePage, EveryByteDecodesAsIconvDoesAndDefinedOnesEncodeBack) 
     if (!expected) {
       EXPECT_EQ(decoded, kReplacement);
       EXPECT_EQ(paradox::EncodeFromUtf8(decoded, code_page), std::nullopt);
+      EXPECT_FALSE(paradox::CanEncodeFromUtf8(decoded, code_page));
       continue;
     }
     ++defined;
     EXPECT_EQ(decoded, *expected);
     EXPECT_EQ(paradox::EncodeFromUtf8(decoded, code_page), Byte(byte));
+    EXPECT_TRUE(paradox::CanEncodeFromUtf8(decoded, code_page));
   }
   iconv_close(converter);
   // The fewest defined bytes among these code pages: 874 leaves 31 undefined.
@@ -219,6 +221,7 @@ TEST(CodePage, PortugueseTextRoundTripsThroughWindows1252) {
   const std::string text = "Questionário: Você deve — revisar ações €5 «já»";
   const std::optional<std::string> bytes = paradox::EncodeFromUtf8(text, 1252);
   ASSERT_TRUE(bytes.has_value());
+  EXPECT_TRUE(paradox::CanEncodeFromUtf8(text, 1252));
   EXPECT_EQ(bytes->size(), 47u);
   EXPECT_EQ(static_cast<unsigned char>((*bytes)[8]), 0xE1);  // á
   EXPECT_EQ(paradox::DecodeToUtf8(*bytes, 1252), text);
@@ -230,6 +233,8 @@ TEST(CodePage, ArabicDosPercentSignIsNotAscii) {
   EXPECT_EQ(paradox::DecodeToUtf8("5%", 864), "5\xD9\xAA");
   EXPECT_EQ(paradox::EncodeFromUtf8("5\xD9\xAA", 864), "5%");
   EXPECT_EQ(paradox::EncodeFromUtf8("5%", 864), std::nullopt);
+  EXPECT_TRUE(paradox::CanEncodeFromUtf8("5\xD9\xAA", 864));
+  EXPECT_FALSE(paradox::CanEncodeFromUtf8("5%", 864));
 }
 
 struct Unencodable {
@@ -245,6 +250,7 @@ class CodePageRefuses : public testing::TestWithParam<Unencodable> {};
 
 TEST_P(CodePageRefuses, ReturnsNullopt) {
   EXPECT_EQ(paradox::EncodeFromUtf8(GetParam().utf8, GetParam().code_page), std::nullopt);
+  EXPECT_FALSE(paradox::CanEncodeFromUtf8(GetParam().utf8, GetParam().code_page));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CodePageRefuses,
@@ -279,6 +285,8 @@ TEST(CodePage, AsciiAndEmptyPassUnchanged) {
     EXPECT_EQ(paradox::EncodeFromUtf8(ascii, code_page), ascii);
     EXPECT_EQ(paradox::DecodeToUtf8("", code_page), std::string());
     EXPECT_EQ(paradox::EncodeFromUtf8("", code_page), std::string());
+    EXPECT_TRUE(paradox::CanEncodeFromUtf8(ascii, code_page));
+    EXPECT_TRUE(paradox::CanEncodeFromUtf8("", code_page));
   }
 }
 

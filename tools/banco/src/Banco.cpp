@@ -163,12 +163,12 @@ void VerificarAlternativas(const Perfil& P, const std::vector<LinhaAlternativa>&
 
 // The first character of Utf8 that code page 1252 cannot hold, or "".
 std::string ForaDoCodigo(const std::string& Utf8) {
-  if (paradox::EncodeFromUtf8(Utf8, 1252)) return "";
+  if (paradox::CanEncodeFromUtf8(Utf8, 1252)) return "";
   std::size_t i = 0;
   while (i < Utf8.size()) {
     const std::size_t n = std::max<std::size_t>(unicode::SequenceLength(Utf8, i), 1);
     std::string ch = Utf8.substr(i, n);
-    if (!paradox::EncodeFromUtf8(ch, 1252)) return ch;
+    if (!paradox::CanEncodeFromUtf8(ch, 1252)) return ch;
     i += n;
   }
   return Utf8;

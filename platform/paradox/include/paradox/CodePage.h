@@ -26,4 +26,7 @@ std::string DecodeToUtf8(std::string_view Bytes, int CodePage);
 // code page is not supported. What it returns decodes back to Utf8 exactly.
 std::optional<std::string> EncodeFromUtf8(std::string_view Utf8, int CodePage);
 
+// Whether EncodeFromUtf8 would give a text, found without making it.
+bool CanEncodeFromUtf8(std::string_view Utf8, int CodePage);
+
 }  // namespace paradox
