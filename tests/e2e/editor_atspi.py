@@ -61,9 +61,11 @@ def escreve(texto):
 
 
 class Editor:
-    """The editor's main window as the bus shows it at one moment."""
+    """A window of the editor as the bus shows it at one moment: by default
+    the main window of the program's bank; with dialogo, the dialog of that
+    title."""
 
-    def __init__(self, aplicacao, programa):
+    def __init__(self, aplicacao, programa, dialogo=None):
         aplicacao.clear_cache()
         self.nos = []
         self.raiz = None
@@ -74,12 +76,16 @@ class Editor:
                 continue
             nome = filho.get_name() or ""
             vistos.append(f"[{filho.get_role_name()}] {nome!r}")
-            if (filho.get_role_name() == "frame" and nome.startswith(f"{programa} — ")
-                    and nome.endswith(" — Editor de questões")):
+            if dialogo is not None:
+                procurado = filho.get_role_name() == "dialog" and nome == dialogo
+            else:
+                procurado = (filho.get_role_name() == "frame" and nome.startswith(f"{programa} — ")
+                             and nome.endswith(" — Editor de questões"))
+            if procurado:
                 self.raiz = filho
                 self._percorre(filho, 0)
         if self.raiz is None:
-            raise Falha(f"no editor frame for {programa}, only: {', '.join(vistos)}")
+            raise Falha(f"no window {dialogo or programa!r}, only: {', '.join(vistos)}")
         self.titulo = self.raiz.get_name()
 
     def _percorre(self, objeto, nivel):
@@ -121,11 +127,11 @@ class Editor:
         """What the label above the fields says: "Questão N de M (estado)"."""
         return self.um("label", "Questão").descricao
 
-    def linhas(self):
-        return Atspi.Table.get_n_rows(self.um("table", "Questões do banco").objeto)
+    def linhas(self, tabela="Questões do banco"):
+        return Atspi.Table.get_n_rows(self.um("table", tabela).objeto)
 
-    def celula(self, linha, coluna):
-        tabela = self.um("table", "Questões do banco").objeto
+    def celula(self, linha, coluna, tabela="Questões do banco"):
+        tabela = self.um("table", tabela).objeto
         celula = Atspi.Table.get_accessible_at(tabela, linha, coluna)
         return celula.get_name() or ""
 
@@ -196,33 +202,93 @@ def janela_x(pid):
         time.sleep(0.2)
 
 
-def palavra_comum(perguntas, numero):
-    """A word of question numero's text that another question's text has too."""
-    for palavra in re.findall(r"\w{5,}", perguntas[numero]):
-        outras = [n for n, t in perguntas.items()
-                  if n != numero and palavra.lower() in t.lower()]
-        if outras:
+# What the Moodle file brings in, in its order: text, right letter,
+# suggestion, alternatives. Its essay question stays out.
+IMPORTADAS = [
+    ("Para que serve uma cópia de segurança dos arquivos?", "B",
+     "Rever o que é uma cópia de segurança",
+     ["Para deixar o computador mais rápido", "Para recuperar os arquivos perdidos",
+      "Para apagar os vírus do disco", "Para imprimir mais depressa"]),
+    ("Qual é o plural de “mão”?", "C", "Estudar o plural das palavras terminadas em -ão",
+     ["mões", "mães", "mãos", "mãoses"]),
+]
+
+
+def palavra_para(perguntas, textos, numero):
+    """A word of question numero's text to search for: one that another
+    question has too when there is one, so that the list keeps several."""
+    palavras = re.findall(r"\w{5,}", perguntas[numero])
+    for palavra in palavras:
+        if any(n != numero and palavra.lower() in t.lower() for n, t in textos.items()):
             return palavra
-    return None
+    return palavras[0]
 
 
-def edita(pasta, editor_exe, programa):
-    """The editing part; returns the number of the question rewritten."""
+def importa(ler, ler_dialogo, moodle, maior):
+    """Ctrl+I, the file's path typed into the file chooser, and in the import
+    dialog the two questions placed from number maior - 1 on."""
+    teclas("ctrl+i")
+    escolha = lambda: ler_dialogo("Importar questões de um arquivo")
+    espera(lambda d: d.focado() and d.focado().papel == "text", "the file chooser's name field",
+           escolha)
+    escreve(moodle)
+    teclas("Return")
+    dialogo = lambda: ler_dialogo("Importar questões")
+    d = espera(lambda d: d.linhas("Questões do arquivo") == 3, "the file's three questions",
+               dialogo)
+    print(f"the import dialog on the accessibility bus:\n{d.descreve()}")
+    confere_nomes(d, "in the import dialog")
+    fora = [i for i in range(3)
+            if "essay" in " ".join(d.celula(i, c, "Questões do arquivo")
+                                  for c in range(Atspi.Table.get_n_columns(
+                                      d.um("table", "Questões do arquivo").objeto)))]
+    if fora != [1]:
+        raise Falha("the essay question is not the second row, with its reason")
+    # Alt+N: "A partir do número", Tab to the number, the first one typed.
+    teclas("alt+n")
+    espera(lambda d: d.focado() and d.focado().nome == "A partir do número"
+           and d.focado().marcado, "placing from a number on chosen", dialogo)
+    teclas("Tab")
+    espera(lambda d: d.focado() and d.focado().nome == "Primeiro número", "the first number",
+           dialogo)
+    teclas("ctrl+a")
+    escreve(str(maior - 1))
+    d = espera(lambda d: d.um("label", "Resumo").descricao.startswith("Entram 2 questões")
+               and f"{maior - 1}" in d.um("label", "Resumo").descricao,
+               f"the summary of two questions from {maior - 1} on", dialogo)
+    print(f"the import dialog's summary: {d.um('label', 'Resumo').descricao}")
+    teclas("alt+i")
+    editor = espera(lambda e: e.celula(maior - 1, 1) == IMPORTADAS[1][0][:70]
+                    and "*" in e.titulo, "the imported questions in the list", ler)
+    if editor.celula(maior - 2, 1) != IMPORTADAS[0][0]:
+        raise Falha(f"question {maior - 1} lists {editor.celula(maior - 2, 1)!r}")
+    if any(n.papel == "dialog" for n in editor.nos):
+        raise Falha("a dialog is still open after the import")
+
+
+def edita(pasta, editor_exe, programa, moodle):
+    """The editing part; returns the bank read before and the number of the
+    question rewritten."""
     antes = comum.Banco(pxdump)
+    maior = len(antes.perguntas)
     perguntas = {int(l["Controle"]): l["Pergunta"] for l in antes.perguntas}
-    alvo = next((n for n in sorted(perguntas) if n > 1 and palavra_comum(perguntas, n)), None)
-    if alvo is None:
-        raise Falha("no question of the bank shares a word with another")
-    palavra = palavra_comum(perguntas, alvo)
-    achadas = sorted(n for n, t in perguntas.items()
-                     if palavra.lower() in "\n".join(
-                         [t] + [a["Descricao"] for a in antes.alternativas
-                                if a["Controle"] == str(n)]).lower())
+    textos = {int(l["Controle"]): "\n".join(
+        [l["Pergunta"], l["Sugestao"], l.get("Sugestao1", "")]
+        + [a["Descricao"] for a in antes.alternativas if a["Controle"] == l["Controle"]])
+        for l in antes.perguntas}
+    for k, (texto, _, sugestao, alternativas) in enumerate(IMPORTADAS):
+        perguntas[maior - 1 + k] = texto
+        textos[maior - 1 + k] = "\n".join([texto, sugestao] + alternativas)
+    # The question rewritten is one of those the file brought in.
+    alvo = maior
+    palavra = palavra_para(perguntas, textos, alvo)
+    achadas = sorted(n for n, t in textos.items() if palavra.lower() in t.lower())
 
     processo = subprocess.Popen([editor_exe, pasta])
     try:
         aplicacao = comum.espera_aplicacao(processo)
         ler = lambda: Editor(aplicacao, programa)
+        ler_dialogo = lambda titulo: Editor(aplicacao, programa, titulo)
         editor = espera(lambda e: e.linhas() == len(perguntas), "the bank's questions listed", ler)
         print(f"the editor on the accessibility bus:\n{editor.descreve()}")
         confere_nomes(editor, "at the start")
@@ -231,8 +297,9 @@ def edita(pasta, editor_exe, programa):
         subprocess.run(["xdotool", "windowfocus", "--sync", janela_x(processo.pid)], check=True)
 
         confere_tab(ler)
+        importa(ler, ler_dialogo, moodle, maior)
 
-        # Ctrl+F, the shared word: the list keeps the questions that have it.
+        # Ctrl+F, the word: the list keeps the questions that have it.
         teclas("ctrl+f")
         escreve(palavra)
         editor = espera(lambda e: e.linhas() == len(achadas),
@@ -273,8 +340,6 @@ def edita(pasta, editor_exe, programa):
             nota = editor.campo(nome).descricao
             if nota != f"{len(texto)} de {LARGURA} caracteres":
                 raise Falha(f"the field {nome!r} describes itself as {nota!r}")
-        if "*" not in editor.titulo:
-            raise Falha(f"the title {editor.titulo!r} does not say the bank is changed")
 
         teclas("ctrl+s")
         editor = espera(lambda e: "*" not in e.titulo, "the title after saving", ler)
@@ -290,18 +355,33 @@ def edita(pasta, editor_exe, programa):
 
 
 def confere_tabelas(pasta, antes, alvo, anterior):
+    """The saved tables: the sample's rows, the file's two questions at the
+    last two numbers, the edit, and the opened pair in "anterior"."""
     depois = comum.Banco(pxdump)
-    if len(depois.perguntas) != len(antes.perguntas):
-        raise Falha(f"{len(depois.perguntas)} questions saved, {len(antes.perguntas)} before")
+    maior = len(antes.perguntas)
+    if len(depois.perguntas) != maior:
+        raise Falha(f"{len(depois.perguntas)} questions saved, {maior} before")
+    importadas = {maior - 1 + k: q for k, q in enumerate(IMPORTADAS)}
     for velha, nova in zip(antes.perguntas, depois.perguntas):
         esperada = dict(velha)
-        if velha["Controle"] == str(alvo):
+        numero = int(velha["Controle"])
+        if numero in importadas:
+            texto, letra, sugestao, _ = importadas[numero]
+            esperada.update(Pergunta=texto, RespostaCorreta=letra, Sugestao=sugestao)
+            # What the file has no place for is the editor's to fill.
+            for campo in ("NumAlternativas", "Sugestao1", "RespostaUser"):
+                if campo in nova:
+                    esperada[campo] = nova[campo]
+        if numero == alvo:
             esperada["Pergunta"] = NOVA_PERGUNTA
         if nova != esperada:
-            raise Falha(f"question {velha['Controle']} saved as {nova}, expected {esperada}")
+            raise Falha(f"question {numero} saved as {nova}, expected {esperada}")
     for velha, nova in zip(antes.alternativas, depois.alternativas):
         esperada = dict(velha)
-        if velha["Controle"] == str(alvo) and velha["Alternativa"] == "B":
+        numero = int(velha["Controle"])
+        if numero in importadas:
+            esperada["Descricao"] = importadas[numero][3]["ABCD".index(velha["Alternativa"])]
+        if numero == alvo and velha["Alternativa"] == "B":
             esperada["Descricao"] = NOVA_ALTERNATIVA
         if nova != esperada:
             raise Falha(f"alternative saved as {nova}, expected {esperada}")
@@ -345,7 +425,7 @@ def confere_no_programa(quiz, titulo, banco, alvo):
     raise Falha(f"the edited question {alvo} was not drawn in {PARTIDAS} starts")
 
 
-def executa(editor_exe, quiz, quizbanco, programa, titulo):
+def executa(editor_exe, quiz, quizbanco, programa, titulo, moodle):
     pasta = os.getcwd()
     anterior = os.path.join(os.path.dirname(pasta), "original")
     os.makedirs(anterior)
@@ -354,7 +434,7 @@ def executa(editor_exe, quiz, quizbanco, programa, titulo):
             copia.write(origem.read())
     # Starting the bus first: Qt only joins a bus that is already there.
     Atspi.get_desktop(0).get_child_count()
-    antes, alvo = edita(pasta, editor_exe, programa)
+    antes, alvo = edita(pasta, editor_exe, programa, moodle)
 
     conferir = subprocess.run([quizbanco, "conferir", "--perfil", programa.lower(), pasta],
                               capture_output=True, text=True, encoding="utf-8")
@@ -370,13 +450,13 @@ def executa(editor_exe, quiz, quizbanco, programa, titulo):
 
 def main():
     global pxdump
-    if len(sys.argv) != 7:
-        print("usage: editor_atspi.py EDITOR QUIZ QUIZBANCO PXDUMP PROGRAM_NAME QUIZ_TITLE",
-              file=sys.stderr)
+    if len(sys.argv) != 8:
+        print("usage: editor_atspi.py EDITOR QUIZ QUIZBANCO PXDUMP PROGRAM_NAME QUIZ_TITLE "
+              "MOODLE_XML", file=sys.stderr)
         return 2
-    editor_exe, quiz, quizbanco, pxdump, programa, titulo = sys.argv[1:]
+    editor_exe, quiz, quizbanco, pxdump, programa, titulo, moodle = sys.argv[1:]
     try:
-        executa(editor_exe, quiz, quizbanco, programa, titulo)
+        executa(editor_exe, quiz, quizbanco, programa, titulo, os.path.realpath(moodle))
     except (Falha, subprocess.CalledProcessError) as erro:
         print(f"FAILED: {erro}", file=sys.stderr)
         return 1

@@ -8,6 +8,7 @@
 # D-Bus, the AT-SPI bus or its python client is missing.
 #
 # Usage: editor_atspi.sh EDITOR QUIZ QUIZBANCO PXDUMP BANK_FOLDER PROGRAM_NAME QUIZ_TITLE
+#                        MOODLE_XML
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
@@ -20,6 +21,7 @@ quiz=$(realpath "$2")
 quizbanco=$(realpath "$3")
 pxdump=$(realpath "$4")
 bank=$(realpath "$5")
+moodle=$(realpath "$8")
 work=$(mktemp -d)
 xvfb_pid=
 cleanup() {
@@ -41,7 +43,7 @@ unset QT_QPA_PLATFORMTHEME AT_SPI_BUS_ADDRESS DBUS_SESSION_BUS_ADDRESS
 
 status=0
 timeout 1100 dbus-run-session -- "$python" "$here/editor_atspi.py" "$editor" "$quiz" \
-  "$quizbanco" "$pxdump" "$6" "$7" 2>"$work/stderr" || status=$?
+  "$quizbanco" "$pxdump" "$6" "$7" "$moodle" 2>"$work/stderr" || status=$?
 if [ "$status" -ne 0 ]; then
   cat "$work/stderr" >&2
 fi

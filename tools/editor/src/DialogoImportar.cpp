@@ -28,6 +28,13 @@ namespace {
 
 QString Q(const std::string& Utf8) { return QString::fromStdString(Utf8); }
 
+// A label's text, also as its description: its accessible name says what it
+// is, and a screen reader reads the text there.
+void Dizer(QLabel* L, const QString& Texto) {
+  L->setText(Texto);
+  L->setAccessibleDescription(Texto);
+}
+
 QString Juntar(const std::vector<std::string>& Partes) {
   QStringList l;
   for (const std::string& p : Partes) l << Q(p);
@@ -261,7 +268,7 @@ DialogoImportar::DialogoImportar(const BancoEditado& Banco, const QString& Arqui
   geral->addWidget(detalhes_);
   connect(tabela_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this](const QModelIndex& I) {
-            detalhes_->setText(I.isValid() ? modelo_->Detalhes(I.row()) : QString());
+            Dizer(detalhes_, I.isValid() ? modelo_->Detalhes(I.row()) : QString());
           });
   connect(todas, &QPushButton::clicked, this, [this] { modelo_->MarcarTodas(true); });
   connect(nenhuma, &QPushButton::clicked, this, [this] { modelo_->MarcarTodas(false); });
@@ -346,7 +353,7 @@ void DialogoImportar::Mostrar() {
   for (const quizbanco::QuestaoDoArquivo& q : vista.Questoes) podem += q.PodeEntrar();
   const quizbanco::Formato& f =
       quizbanco::Formatos()[static_cast<std::size_t>(std::max(formato_->currentIndex(), 0))];
-  sobre_->setText(
+  Dizer(sobre_,
       erro_.isEmpty()
           ? QStringLiteral("%1 (%2): %3, %4 %5 entrar no banco do %6.")
                 .arg(Q(arquivo_), Q(f.Titulo),
@@ -360,15 +367,15 @@ void DialogoImportar::Mostrar() {
   QStringList doArquivo;
   for (const std::string& x : vista.Problemas) doArquivo << QStringLiteral("Problema: ") + Q(x);
   for (const std::string& x : vista.Notas) doArquivo << Q(x);
-  notas_->setText(doArquivo.isEmpty() ? QString()
-                                      : QStringLiteral("Fora das questões: ") +
-                                            doArquivo.join(QStringLiteral("; ")));
+  Dizer(notas_, doArquivo.isEmpty() ? QString()
+                                     : QStringLiteral("Fora das questões: ") +
+                                           doArquivo.join(QStringLiteral("; ")));
   notas_->setVisible(!doArquivo.isEmpty());
   // On the question's text: every row can be reached there, those whose tick
   // is out of reach too.
   if (modelo_->rowCount() > 0) {
     tabela_->setCurrentIndex(modelo_->index(0, kPergunta));
-    detalhes_->setText(modelo_->Detalhes(0));
+    Dizer(detalhes_, modelo_->Detalhes(0));
   } else {
     detalhes_->clear();
   }
@@ -419,7 +426,7 @@ void DialogoImportar::Atualizar() {
   const quizbanco::Numeracao n = Numeros(escolhidas.size(), erro);
   importar_->setEnabled(erro.isEmpty());
   if (!erro.isEmpty()) {
-    resumo_->setText(QStringLiteral("Nada entra assim: %1.").arg(erro));
+    Dizer(resumo_, QStringLiteral("Nada entra assim: %1.").arg(erro));
     return;
   }
   std::vector<int> ocupados;
@@ -440,7 +447,7 @@ void DialogoImportar::Atualizar() {
              : QStringLiteral(" Elas substituem as questões %1, que já têm texto.")
                    .arg(Q(ListaDeNumeros(ocupados)));
   }
-  resumo_->setText(s + QStringLiteral(" Desfazer desfaz a importação inteira."));
+  Dizer(resumo_, s + QStringLiteral(" Desfazer desfaz a importação inteira."));
 }
 
 void DialogoImportar::Importar() {
@@ -453,7 +460,7 @@ void DialogoImportar::Importar() {
   if (!imp.Problemas.empty()) {
     QStringList l;
     for (const quizbanco::Problema& x : imp.Problemas) l << Q(x.Descricao());
-    resumo_->setText(QStringLiteral("Nada entra assim:\n") + l.join(QLatin1Char('\n')));
+    Dizer(resumo_, QStringLiteral("Nada entra assim:\n") + l.join(QLatin1Char('\n')));
     importar_->setEnabled(false);
     return;
   }
