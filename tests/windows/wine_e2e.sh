@@ -16,7 +16,11 @@
 #     a second installation, the uninstaller and an upgrade over an older
 #     build in another folder (which leaves one installation); a per-user
 #     installation;
-#   - pxdump.exe prints exactly what the Linux pxdump prints.
+#   - pxdump.exe prints exactly what the Linux pxdump prints;
+#   - the deployed editor, from the keyboard, on a copy of a bank: an edit
+#     saved, the folder opened again, a second edit saved; the tables hold
+#     both (and "anterior" the pair between), quizbanco.exe conferir passes
+#     and pxdump.exe prints what pxdump prints for them.
 #
 # Usage: wine_e2e.sh WINDOWS_BUILD_DIR LINUX_PXDUMP
 # Prints one line per check and "N passed, N failed"; exits 1 on a failure.
@@ -485,6 +489,93 @@ for table in "$build"/banks/*/*.[dD][bB] "$build"/tools/pxdump/tests/fixtures/*.
   case "$(basename "$table")" in chines.db) continue ;; esac  # GBK: Windows' own table
   check "pxdump.exe prints what pxdump prints: ${table#$build/}" same_dump "$table"
 done
+
+# ---------------------------------------------------------------------------
+# The deployed editor from the keyboard on a copy of the Kestrova bank: one
+# edit saved, the folder opened again, a second edit saved; the tables hold
+# both, and pxdump.exe and pxdump agree on them.
+editor_folder="$prefix/drive_c/Questionários/Banco do editor"
+editor_path='C:\Questionários\Banco do editor'
+edited_question='Editada no Windows: o que faz a memória RAM?'
+edited_alternative='Uma memória que se apaga sem energia'
+
+# window_title_is WINDOW MATCH: waits up to a minute for the window's title
+# to match the extended pattern.
+window_title_is() {
+  local tries=0 title
+  while :; do
+    title=$(xdotool getwindowname "$1" 2>/dev/null)
+    grep -qE -- "$2" <<<"$title" && return 0
+    tries=$((tries + 1))
+    [ $tries -lt 120 ] || { echo "the title stayed '$title', not /$2/"; return 1; }
+    sleep 0.5
+  done
+}
+
+# editor_edit KEY TEXT: the editor on the folder (its title names the bank,
+# so it read it); KEY puts the keys in a field of question 1, Ctrl+A and
+# TEXT replace it (the title gets its "*"), Ctrl+S saves (the "*" goes),
+# Ctrl+Q ends it with status 0.
+editor_edit() {
+  local pid window status
+  (cd "$editor_folder" && exec env -u QT_QPA_PLATFORM WINEPREFIX="$prefix" "$wine_run" \
+     "$deploy/Kestrova/quizeditor.exe" "$editor_path") >"$work/editor.log" 2>&1 &
+  pid=$!
+  window=$(visible_window "$pid" '^Kestrova — .*Editor de questões$') || {
+    cat "$work/editor.log"; return 1; }
+  grep -qF "Kestrova — $editor_path — Editor de questões" <<<"$(xdotool getwindowname "$window")" \
+    || { echo "title: $(xdotool getwindowname "$window")"; kill "$pid"; return 1; }
+  xdotool windowfocus --sync "$window" 2>/dev/null || true
+  sleep 0.5
+  xdotool key --clearmodifiers --window "$window" "$1"
+  sleep 0.5
+  xdotool key --clearmodifiers --window "$window" ctrl+a
+  sleep 0.3
+  xdotool type --clearmodifiers --delay 60 --window "$window" "$2"
+  window_title_is "$window" '\* — Editor de questões$' || { kill "$pid"; return 1; }
+  xdotool key --clearmodifiers --window "$window" ctrl+s
+  window_title_is "$window" '[^*] — Editor de questões$' || { kill "$pid"; return 1; }
+  xdotool key --clearmodifiers --window "$window" ctrl+q
+  ended "$pid" || { echo "the editor did not end after Ctrl+Q"; kill "$pid"; return 1; }
+  wait "$pid"
+  status=$?
+  [ "$status" -eq 0 ] || { echo "exit status $status"; cat "$work/editor.log"; return 1; }
+}
+
+# field_of TABLE NUMBER [LETTER]: as the Linux pxdump prints the table, the
+# question text of that number, or the text of its alternative LETTER.
+field_of() {
+  "$linux_pxdump" "$1" | awk -F'\t' -v a="$2" -v b="${3:-}" \
+    'rows && $1 == a && (b == "" || $2 == b) { print (b == "" ? $2 : $3) }
+     /^Controle\t/ { rows = 1 }'
+}
+
+editor_round() {
+  local original table
+  rm -rf "$editor_folder"
+  mkdir -p "$editor_folder"
+  cp "$build"/banks/kestrova/* "$editor_folder/"
+  chmod u+w "$editor_folder"/*
+  original=$(field_of "$editor_folder/Kestrova2.db" 1 B)
+  editor_edit alt+u "$edited_question" || return 1
+  editor_edit alt+b "$edited_alternative" || return 1
+  # The second save wrote what the folder opened again held.
+  [ "$(field_of "$editor_folder/Kestrova1.db" 1)" = "$edited_question" ] ||
+    { echo "question 1: $(field_of "$editor_folder/Kestrova1.db" 1)"; return 1; }
+  [ "$(field_of "$editor_folder/Kestrova2.db" 1 B)" = "$edited_alternative" ] ||
+    { echo "alternative 1 B: $(field_of "$editor_folder/Kestrova2.db" 1 B)"; return 1; }
+  # The pair before the second save: the first edit, the old alternative.
+  [ "$(field_of "$editor_folder/anterior/Kestrova1.db" 1)" = "$edited_question" ] &&
+    [ "$(field_of "$editor_folder/anterior/Kestrova2.db" 1 B)" = "$original" ] ||
+    { echo "anterior/ does not hold the pair of the first save"; return 1; }
+  WINEPREFIX=$prefix "$wine_run" "$deploy/Kestrova/quizbanco.exe" conferir --perfil kestrova \
+    "$editor_path" || return 1
+  for table in "$editor_folder"/*.db "$editor_folder"/anterior/*.db; do
+    same_dump "$table" || { echo "on ${table#$editor_folder/}"; return 1; }
+  done
+}
+check "the editor: an edit saved, the bank opened again, another saved; pxdump.exe agrees" \
+  editor_round
 
 echo "wine: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]
