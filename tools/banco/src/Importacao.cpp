@@ -402,14 +402,13 @@ std::string Motivo(const Problema& X) {
 
 // "pergunta, 4 alternativas, certa B e sugestão".
 std::string OQueEntra(const Perfil& P, const Questao& Q) {
-  std::vector<std::string> partes = {"pergunta", "4 alternativas",
-                                     "certa " + (Q.RespostaCorreta.empty() ? std::string("?")
-                                                                           : Q.RespostaCorreta)};
-  if (!Q.Sugestao.empty()) partes.push_back("sugestão");
-  if (P.SegundaSugestao && Q.NumAlternativas == 2) partes.push_back("segunda sugestão");
-  std::string s;
-  for (std::size_t i = 0; i < partes.size(); ++i)
-    s += (i == 0 ? "" : i + 1 == partes.size() ? " e " : ", ") + partes[i];
+  const bool sugestao = !Q.Sugestao.empty();
+  const bool segunda = P.SegundaSugestao && Q.NumAlternativas == 2;
+  std::string s = "pergunta, 4 alternativas";
+  s += sugestao || segunda ? ", certa " : " e certa ";
+  s += Q.RespostaCorreta.empty() ? std::string_view("?") : std::string_view(Q.RespostaCorreta);
+  if (sugestao) s += segunda ? ", sugestão" : " e sugestão";
+  if (segunda) s += " e segunda sugestão";
   return s;
 }
 
@@ -500,10 +499,12 @@ VistaDoArquivo VerQuestoesDoArquivo(const Perfil& P, const std::string& Arquivo,
     auto it = daLinha.find(linha);
     if (it != daLinha.end()) v.Questoes[it->second].Motivos.push_back(Motivo(X));
   }
-  std::stable_sort(v.Questoes.begin(), v.Questoes.end(),
-                   [](const QuestaoDoArquivo& X, const QuestaoDoArquivo& Y) {
-                     return X.Linha < Y.Linha;
-                   });
+  // Rows of refused questions came after those of the questions taken.
+  auto porLinha = [](const QuestaoDoArquivo& X, const QuestaoDoArquivo& Y) {
+    return X.Linha < Y.Linha;
+  };
+  if (!std::is_sorted(v.Questoes.begin(), v.Questoes.end(), porLinha))
+    std::stable_sort(v.Questoes.begin(), v.Questoes.end(), porLinha);
   return v;
 }
 

@@ -495,7 +495,11 @@ const char kGiftMisto[] =
     "\n"                                 // 9
     "Um visto ✓? {=a ~b ~c ~d}\n"        // 10
     "\n"                                 // 11
-    "Sem certa? {~a ~b ~c ~d}\n";        // 12
+    "Sem certa? {~a ~b ~c ~d}\n"         // 12
+    "\n"                                 // 13
+    "// NumAlternativas=2\n"             // 14
+    "// Sugestao1=Revise a soma\n"       // 15
+    "Dois mais dois? {=4 ~1 ~2 ~3}\n";   // 16
 
 struct Fila {
   int Linha;
@@ -541,13 +545,14 @@ TEST(QuestionsOfAFileTest, EachQuestionWithWhatComesInWhatStaysOutAndWhy) {
         "ocidental)"}},
       {12, 0, "", "", {},
        {"a questão não tem resposta certa: marque-a com = (ou com peso %100%)"}},
+      {16, 4, "Dois mais dois?", "pergunta, 4 alternativas, certa A e segunda sugestão", {}, {}},
   };
   EXPECT_EQ(Filas(v), esperadas);
   EXPECT_EQ(v.Notas, std::vector<std::string>{"linha 2: a categoria \"Geral\" ficou de fora"});
   EXPECT_TRUE(v.Problemas.empty());
   std::vector<bool> podem;
   for (const QuestaoDoArquivo& q : v.Questoes) podem.push_back(q.PodeEntrar());
-  EXPECT_EQ(podem, (std::vector<bool>{true, false, true, false, false}));
+  EXPECT_EQ(podem, (std::vector<bool>{true, false, true, false, false, true}));
 }
 
 struct CasoDeFora {
