@@ -95,20 +95,18 @@ std::string FraseDoTamanho(const Perfil& P, const Escolha& E, std::size_t NoArqu
 
 // The start of a text, on one line.
 std::string Inicio(const std::string& Texto) {
-  std::string s;
-  std::size_t i = 0, n = 0;
-  while (i < Texto.size()) {
-    std::size_t len = std::max<std::size_t>(unicode::SequenceLength(Texto, i), 1);
-    if (n == kInicioDoTexto) return s + "…";
-    char c = Texto[i];
-    if (c == '\n' || c == '\r' || c == '\t') {
-      s += ' ';
-    } else {
-      s.append(Texto, i, len);
-    }
-    i += len;
+  // Where the first kInicioDoTexto characters end; line breaks and tabs,
+  // one byte each, become spaces.
+  std::size_t fim = 0, n = 0;
+  while (fim < Texto.size() && n < kInicioDoTexto) {
+    fim += std::max<std::size_t>(unicode::SequenceLength(Texto, fim), 1);
     ++n;
   }
+  std::string s = Texto.substr(0, fim);
+  for (char& c : s) {
+    if (c == '\n' || c == '\r' || c == '\t') c = ' ';
+  }
+  if (fim < Texto.size()) s += "…";
   return s;
 }
 

@@ -555,6 +555,34 @@ TEST(QuestionsOfAFileTest, EachQuestionWithWhatComesInWhatStaysOutAndWhy) {
   EXPECT_EQ(podem, (std::vector<bool>{true, false, true, false, false, true}));
 }
 
+// The start of a question's text is its first 70 characters, line breaks
+// as spaces, cut with "…" only when more follows; what comes in names every
+// part the question brings, the last two joined by "e".
+TEST(QuestionsOfAFileTest, TheStartAndWhatComesInNameEveryPart) {
+  const std::string gift =
+      "Esta é uma pergunta bem longa\\nque continua na linha seguinte e passa dos setenta "
+      "caracteres do início {=a ~b ~c ~d}\n"                                          // 1
+      "\n"                                                                            // 2
+      "// NumAlternativas=2\n"                                                        // 3
+      "// Sugestao1=Leia o apêndice\n"                                                // 4
+      "Setenta caracteres exatos: " + std::string(43, 'x') + " {~a =b ~c ~d ####Reveja}\n"  // 5
+      "\n"                                                                            // 6
+      "// NumAlternativas=2\n"                                                        // 7
+      "// Sugestao1=Leia o apêndice\n"                                                // 8
+      "Sem sugestão geral {~a ~b =c ~d}\n";                                           // 9
+  VistaDoArquivo v =
+      VerQuestoesDoArquivo(Kestrova(), "p.gift", LerGift(Kestrova(), "p.gift", gift));
+  const std::vector<Fila> esperadas = {
+      {1, 1, "Esta é uma pergunta bem longa que continua na linha seguinte e passa d…",
+       "pergunta, 4 alternativas e certa A", {}, {}},
+      {5, 2, "Setenta caracteres exatos: " + std::string(43, 'x'),
+       "pergunta, 4 alternativas, certa B, sugestão e segunda sugestão", {}, {}},
+      {9, 3, "Sem sugestão geral", "pergunta, 4 alternativas, certa C e segunda sugestão", {},
+       {}},
+  };
+  EXPECT_EQ(Filas(v), esperadas);
+}
+
 struct CasoDeFora {
   const char* Nome;
   const char* Formato;
