@@ -246,7 +246,8 @@ std::vector<Problema> VerificarQuestoes(const Perfil& P, const std::string& Arqu
   Coletor alternativas(Arquivo);
   for (std::size_t i = 0; i < Questoes.size(); ++i) {
     for (std::size_t k = 0; k < 4; ++k)
-      VerificarDescricao(alternativas, static_cast<int>(4 * i + k) + 1, Questoes[i].Alternativas[k]);
+      VerificarDescricao(alternativas, static_cast<int>(4 * i + k) + 1,
+                         Questoes[i].Alternativas[k]);
   }
   for (const Problema& X : alternativas.Problemas()) {
     std::size_t i = static_cast<std::size_t>(X.Linha - 1);

@@ -76,7 +76,8 @@ void CopiarBanco(const quizbanco::Perfil& P, const std::string& De, const std::s
 }
 
 std::string TextoGift(int Quantas) {
-  std::string t = "// Banco de questões para medir a importação\n\n$CATEGORY: medida/informatica\n\n";
+  std::string t =
+      "// Banco de questões para medir a importação\n\n$CATEGORY: medida/informatica\n\n";
   for (int n = 1; n <= Quantas; ++n) {
     const std::string numero = std::to_string(n);
     const int certa = n % 4;
