@@ -166,7 +166,10 @@ def confere_tab(ler):
     vistos = ["Procurar"]
     for _ in range(len(alcancaveis) + 4):
         teclas("Tab")
-        editor = espera(lambda e: e.focado() is not None, "a control with the focus", ler)
+        # Each Tab moves the focus on to another control.
+        antes = vistos[-1]
+        editor = espera(lambda e: e.focado() is not None and e.focado().falado != antes,
+                        f"the focus to move on from {antes!r}", ler)
         nome = editor.focado().falado
         if nome == "Procurar":
             break

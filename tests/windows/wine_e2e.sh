@@ -512,6 +512,18 @@ window_title_is() {
   done
 }
 
+# has_focus WINDOW: waits up to a minute for the display's keyboard focus
+# to be on the window.
+has_focus() {
+  local tries=0
+  until [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; do
+    tries=$((tries + 1))
+    [ $tries -lt 120 ] || { echo "the window never got the keyboard focus"; return 1; }
+    xdotool windowfocus "$1" 2>/dev/null || true
+    sleep 0.5
+  done
+}
+
 # editor_edit KEY TEXT: the editor on the folder (its title names the bank,
 # so it read it); KEY puts the keys in a field of question 1, Ctrl+A and
 # TEXT replace it (the title gets its "*"), Ctrl+S saves (the "*" goes),
@@ -526,6 +538,7 @@ editor_edit() {
   grep -qF "Kestrova — $editor_path — Editor de questões" <<<"$(xdotool getwindowname "$window")" \
     || { echo "title: $(xdotool getwindowname "$window")"; kill "$pid"; return 1; }
   xdotool windowfocus --sync "$window" 2>/dev/null || true
+  has_focus "$window" || { kill "$pid"; return 1; }
   sleep 0.5
   xdotool key --clearmodifiers --window "$window" "$1"
   sleep 0.5
