@@ -281,13 +281,54 @@ window_gone() {
   done
 }
 
+# icon_is_drawing ICONS PNG: ICONS, a window's _NET_WM_ICON as xprop prints
+# it in decimal (width, height, then that many ARGB pixels, per image),
+# holds a 32 x 32 image with the pixels of PNG (an RGBA image of that size,
+# unfiltered, as the icon generator writes it): the same colour where the
+# drawing is opaque, transparent where it is.
+icon_is_drawing() {
+  python3 - "$1" "$2" <<'PYTHON'
+import re, struct, sys, zlib
+values = [int(v) for v in re.findall(r"\d+", sys.argv[1].split("=", 1)[-1])]
+data = open(sys.argv[2], "rb").read()
+pos, idat = 8, b""
+while pos < len(data):
+    size, kind = struct.unpack(">I4s", data[pos:pos + 8])
+    if kind == b"IDAT":
+        idat += data[pos + 8:pos + 8 + size]
+    pos += 12 + size
+raw = zlib.decompress(idat)
+want = []
+for y in range(32):
+    row = raw[y * 129 + 1:(y + 1) * 129]
+    want += [tuple(row[x * 4:x * 4 + 4]) for x in range(32)]
+i = 0
+while i + 2 <= len(values):
+    w, h = values[i], values[i + 1]
+    pixels = values[i + 2:i + 2 + w * h]
+    if (w, h) == (32, 32) and len(pixels) == 1024:
+        same = all((p >> 24) == 0 if a == 0 else
+                   ((p >> 24) & 255, (p >> 16) & 255, (p >> 8) & 255, p & 255) == (a, r, g, b)
+                   for p, (r, g, b, a) in zip(pixels, want))
+        if same:
+            sys.exit(0)
+        print("the window's 32 x 32 icon is not the editor's drawing")
+        sys.exit(1)
+    i += 2 + w * h
+print("no 32 x 32 icon among the window's icons")
+sys.exit(1)
+PYTHON
+}
+
 # editor_shortcut_run: the editor's Start-menu shortcut shows its window
-# (start returns before the program it opens ends); Ctrl+Q closes it, with
-# nothing to ask.
+# (start returns before the program it opens ends), with the editor's icon
+# among the window's icons; Ctrl+Q closes it, with nothing to ask.
 editor_shortcut_run() {
-  local window
+  local window icons
   runner "$installed" start /unix "$menu/Editor de questões.lnk" >"$work/editor.log" 2>&1
   window=$(visible_window "" '^Editor de questões$') || { cat "$work/editor.log"; return 1; }
+  icons=$(xprop -notype -id "$window" 32c _NET_WM_ICON 2>&1)
+  icon_is_drawing "$icons" "$build/packaging/icons/hicolor/32x32/apps/quizeditor.png" || return 1
   xdotool windowfocus --sync "$window" 2>/dev/null || true
   xdotool key --clearmodifiers --window "$window" ctrl+q
   window_gone '^Editor de questões$'

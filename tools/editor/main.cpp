@@ -13,9 +13,12 @@
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Editor de questões"));
-  // The desktop entry and the icon the installation gives the editor.
+  // The desktop entry the installation gives the editor, and its icon,
+  // built in, for the title bar and the task bar.
   QGuiApplication::setDesktopFileName(QStringLiteral("quizeditor"));
-  QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("quizeditor")));
+  QIcon icone;
+  for (int lado : {16, 24, 32, 48, 64}) icone.addFile(QStringLiteral(":/icone/%1.png").arg(lado));
+  QApplication::setWindowIcon(icone);
   // Qt's own dialogs (the folder chooser) in Portuguese where the
   // translation is installed.
   QTranslator qt;
