@@ -11,10 +11,14 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QUndoStack>
 #include <QtTest>
+#include <fstream>
 
 #include "JanelaDeTeste.h"
+#include "editor/DialogoImportar.h"
 #include "editor/Janela.h"
 #include "testsupport/ScratchFolder.h"
 
@@ -196,6 +200,46 @@ class TecladoTest : public QObject {
     Teclar(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(texto(), QStringLiteral("Novo texto"));
     QCOMPARE(w.J.Pilha()->index(), 1);
+  }
+
+  // The import dialog's lines (the file, the current question, the
+  // summary) are read by a screen reader as their labels' descriptions, and
+  // follow what the dialog shows.
+  void oDialogoDeImportarDizOQueMostra() {
+    const quizbanco::Perfil& p = Perfil("orlisk");
+    testsupport::ScratchFolder pasta("editor");
+    Gravar(p, BancoCheio(p), pasta.Path());
+    Janelas w;
+    QVERIFY(w.J.AbrirPasta(QString::fromStdString(pasta.Path().string())));
+    {
+      std::ofstream f(pasta.PathOf("duas.gift"), std::ios::binary);
+      f << "Qual é a cor do céu? {=azul ~verde ~roxo ~cinza}\n\n"
+           "Quanto é 2 + 2? {=4 ~3 ~5 ~6}\n";
+    }
+    editor::DialogoImportar d(*w.J.Banco(), QString::fromStdString(pasta.PathOf("duas.gift")));
+    d.show();
+    QLabel* detalhes = Controle<QLabel>(d, QStringLiteral("Detalhes da questão"));
+    QLabel* resumo = Controle<QLabel>(d, QStringLiteral("Resumo"));
+    QLabel* arquivo = Controle<QLabel>(d, QStringLiteral("Arquivo"));
+    QVERIFY(detalhes && resumo && arquivo);
+    for (QLabel* l : {arquivo, detalhes, resumo}) {
+      QVERIFY2(!l->text().isEmpty(), qPrintable(l->accessibleName()));
+      QCOMPARE(Descricao(l), l->text());
+    }
+    QVERIFY(detalhes->text().contains(QStringLiteral("Qual é a cor do céu?")));
+    // The bank is full: filling its empty numbers brings nothing in.
+    QVERIFY2(resumo->text().startsWith(QStringLiteral("Nada entra assim")),
+             qPrintable(resumo->text()));
+    // From number 19 on: the summary says where they go, and so does its
+    // description.
+    QTest::mouseClick(Controle<QRadioButton>(d, QStringLiteral("A partir do número")),
+                      Qt::LeftButton);
+    QSpinBox* primeiro = Controle<QSpinBox>(d, QStringLiteral("Primeiro número"));
+    primeiro->setFocus();
+    primeiro->setValue(19);
+    QVERIFY2(resumo->text().startsWith(QStringLiteral("Entram 2 questões, nos números 19 e 20")),
+             qPrintable(resumo->text()));
+    QCOMPARE(Descricao(resumo), resumo->text());
   }
 
   // Searching lists some questions; the teacher goes to one and rewrites
