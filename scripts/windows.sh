@@ -282,8 +282,9 @@ copy_imports() {
 }
 
 # stage_programs DEST PROGRAM...: the programs (stripped), the bank tool, the
-# editor and each program's preview drawer (<program>-previa.exe, which the
-# editor's preview runs), the platform plugins (Windows', and the offscreen
+# editor and every profile's preview drawer (<profile>-previa.exe, which the
+# editor's preview runs: the editor opens a bank of either program, whichever
+# folder it came with), the platform plugins (Windows', and the offscreen
 # one the preview draws on), the style plugin that gives the editor the
 # system's look, every DLL they need, and the licence.
 stage_programs() {
@@ -294,7 +295,7 @@ stage_programs() {
     x86_64-w64-mingw32-strip -o "$dest/$program.exe" "$build_dir/$program.exe"
     copy_imports "$dest/$program.exe" "$dest"
   done
-  for program in "$@"; do
+  for program in "${perfis[@]}"; do
     x86_64-w64-mingw32-strip -o "$dest/$program-previa.exe" \
       "$build_dir/tools/editor/$program-previa.exe"
     copy_imports "$dest/$program-previa.exe" "$dest"

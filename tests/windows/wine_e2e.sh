@@ -367,7 +367,8 @@ deployed_editor() {
   for dir in "$deploy"/Kestrova "$deploy"/Orlisk; do
     name=$(basename "$dir")
     listing=$(unzip -Z1 "$dir"-*-windows-x64.zip) || return 1
-    for f in quizeditor.exe styles/qwindowsvistastyle.dll "${name,}-previa.exe" \
+    # Both preview drawers: the editor opens a bank of either program.
+    for f in quizeditor.exe styles/qwindowsvistastyle.dll kestrova-previa.exe orlisk-previa.exe \
              platforms/qoffscreen.dll; do
       [ -f "$dir/$f" ] || { echo "missing: $dir/$f"; return 1; }
       grep -qxF "$name/$f" <<<"$listing" || { echo "$name/$f not in the .zip"; return 1; }
