@@ -55,6 +55,14 @@ Previa::Previa(QWidget* Pai)
   espera_->setSingleShot(true);
   espera_->setInterval(kPausa);
   connect(espera_, &QTimer::timeout, this, [this] { Comecar(); });
+  // A closed preview draws nothing; what was asked meanwhile is drawn when
+  // it is shown again.
+  connect(this, &QDockWidget::visibilityChanged, this, [this](bool Visivel) {
+    if (Visivel && adiado_) {
+      adiado_ = false;
+      espera_->start();
+    }
+  });
 
   auto* corpo = new QWidget(this);
   auto* coluna = new QVBoxLayout(corpo);
@@ -112,7 +120,11 @@ void Previa::Mostrar(const quizbanco::Perfil& P, const quizbanco::Questao& Q) {
   Novo->Questao.Linha = 0;
   if (pedido_ && *pedido_ == *Novo && falha_.isEmpty()) return;
   pedido_ = std::move(Novo);
-  espera_->start();
+  if (isVisible()) {
+    espera_->start();
+  } else {
+    adiado_ = true;
+  }
 }
 
 bool Previa::Pronta() const { return !espera_->isActive() && processo_ == nullptr && !outraVez_; }

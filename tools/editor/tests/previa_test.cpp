@@ -150,6 +150,12 @@ bool Desenhada(Previa& P) {
   return QTest::qWaitFor([&] { return P.Pronta(); }, 60000);
 }
 
+// Waits until the preview has drawn anew since Sinais began to count, and
+// has nothing more to draw (however quickly or slowly the drawing went).
+bool DesenhadaDeNovo(Previa& P, const QSignalSpy& Sinais) {
+  return QTest::qWaitFor([&] { return Sinais.count() > 0 && P.Pronta(); }, 60000);
+}
+
 }  // namespace
 
 class PreviaTest : public QObject {
@@ -217,10 +223,10 @@ class PreviaTest : public QObject {
     QPlainTextEdit* Pergunta = Controle<QPlainTextEdit>(E.J, QStringLiteral("Pergunta"));
     QVERIFY(Pergunta != nullptr);
     Pergunta->setFocus(Qt::MouseFocusReason);
+    QSignalSpy Sinais(&E.P(), &Previa::Desenhada);
     QTest::keyClick(Pergunta, Qt::Key_End, Qt::ControlModifier);
     QTest::keyClicks(Pergunta, QStringLiteral(" (versao revista)"));
-    QVERIFY(!E.P().Pronta());
-    QVERIFY(Desenhada(E.P()));
+    QVERIFY(DesenhadaDeNovo(E.P(), Sinais));
     QImage Depois[3];
     for (int v = 0; v < 3; ++v) Depois[v] = E.P().Imagem(static_cast<Previa::Vista>(v), true);
     QVERIFY(Rgb(Depois[0]) != Rgb(Antes));
@@ -241,6 +247,36 @@ class PreviaTest : public QObject {
       QVERIFY2(Rgb(Depois[v]) == Rgb(Programa.Vistas[v]),
                qPrintable(QString("view %1 differs from the program's window").arg(v)));
     }
+  }
+
+  // A closed preview starts no drawing while the question is edited; shown
+  // again (F6), it draws the question as it now is.
+  void aClosedPreviewDrawsWhenShownAgain() {
+    Editor E(BancoDoCaso("amostra"));
+    QVERIFY(E.Abre());
+    E.Escolhe(kNumero);
+    QVERIFY(Desenhada(E.P()));
+    const QImage Antes = E.P().Imagem(Previa::Vista::Pergunta, true);
+    QVERIFY(!Antes.isNull());
+
+    QTest::keyClick(&E.J, Qt::Key_F6);
+    QVERIFY(QTest::qWaitFor([&] { return !E.P().isVisible(); }, 60000));
+    QPlainTextEdit* Pergunta = Controle<QPlainTextEdit>(E.J, QStringLiteral("Pergunta"));
+    QVERIFY(Pergunta != nullptr);
+    Pergunta->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(Pergunta, Qt::Key_End, Qt::ControlModifier);
+    QSignalSpy Sinais(&E.P(), &Previa::Desenhada);
+    QTest::keyClicks(Pergunta, QStringLiteral(" (fechada)"));
+    QVERIFY(E.P().Pronta());
+    QCOMPARE(Sinais.count(), 0);
+    QVERIFY(Rgb(E.P().Imagem(Previa::Vista::Pergunta, true)) == Rgb(Antes));
+
+    QTest::keyClick(&E.J, Qt::Key_F6);
+    QVERIFY(DesenhadaDeNovo(E.P(), Sinais));
+    Questao Editada = BancoDoCaso("amostra")[kNumero - 1];
+    Editada.Pergunta += " (fechada)";
+    QVERIFY(Rgb(E.P().Imagem(Previa::Vista::Pergunta, true)) ==
+            Rgb(DoPrograma(Copias(Editada)).Vistas[0]));
   }
 
   // The view and the scale are chosen by keys; the shown image follows.

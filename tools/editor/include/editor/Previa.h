@@ -39,7 +39,8 @@ class Previa : public QDockWidget {
   void DefinirPasta(const QString& Pasta) { pasta_ = Pasta; }
 
   // Draws question Q of the profile anew, shortly after the last call (the
-  // edits of one pause of typing make one drawing).
+  // edits of one pause of typing make one drawing); while the preview is
+  // closed, once it is shown again.
   void Mostrar(const quizbanco::Perfil& P, const quizbanco::Questao& Q);
 
   // The image last drawn of that view, at 100 % (Tela false) or at the
@@ -47,7 +48,8 @@ class Previa : public QDockWidget {
   QImage Imagem(Vista V, bool Tela) const;
   // The desktop's scaling the images are drawn at, 1 for 100 %.
   qreal EscalaDaTela() const { return escalaTela_; }
-  // True when no drawing is waiting or running.
+  // True when no drawing is waiting or running (one put off while the
+  // preview is closed does not count).
   bool Pronta() const;
   // What went wrong with the last drawing, in Portuguese; empty when it
   // worked.
@@ -71,6 +73,7 @@ class Previa : public QDockWidget {
   QTimer* espera_;
   QProcess* processo_ = nullptr;
   bool outraVez_ = false;
+  bool adiado_ = false;
   qreal escalaTela_ = 1;
   int dpiTela_ = 96;
   QImage imagens_[2][3];
