@@ -2,34 +2,15 @@
 // Start-up benchmark baseline: a bare Qt Widgets window of the same size
 // with a label and four option buttons, ended at its first paint.
 #include <QApplication>
-#include <QEvent>
 #include <QLabel>
 #include <QRadioButton>
-#include <QTimer>
 #include <QWidget>
 
-namespace {
-
-class PrimeiraPintura : public QObject {
- public:
-  bool eventFilter(QObject* Objeto, QEvent* Evento) override {
-    if (Evento->type() == QEvent::Paint && !feito_) {
-      feito_ = true;
-      QTimer::singleShot(0, qApp, &QCoreApplication::quit);
-    }
-    return QObject::eventFilter(Objeto, Evento);
-  }
-
- private:
-  bool feito_ = false;
-};
-
-}  // namespace
+#include "testsupport/PrimeiraPintura.h"
 
 int main(int argc, char** argv) {
   QApplication Aplicacao(argc, argv);
-  PrimeiraPintura Filtro;
-  Aplicacao.installEventFilter(&Filtro);
+  testsupport::PrimeiraPintura Filtro;
   QWidget Janela;
   Janela.setWindowTitle("Questionário");
   Janela.move(116, 140);

@@ -2,38 +2,21 @@
 // Start-up benchmark: the editor started as its main starts it (optionally
 // on a bank folder), ended at the first paint of its window.
 #include <QApplication>
-#include <QEvent>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QTimer>
 #include <QTranslator>
 #include <QWidget>
 
 #include "editor/Janela.h"
-
-namespace {
-
-class PrimeiraPintura : public QObject {
- public:
-  bool eventFilter(QObject* Objeto, QEvent* Evento) override {
-    if (Evento->type() == QEvent::Paint && !feito_ && Objeto->isWidgetType() &&
-        qobject_cast<editor::Janela*>(static_cast<QWidget*>(Objeto)->window())) {
-      feito_ = true;
-      QTimer::singleShot(0, qApp, &QCoreApplication::quit);
-    }
-    return QObject::eventFilter(Objeto, Evento);
-  }
-
- private:
-  bool feito_ = false;
-};
-
-}  // namespace
+#include "testsupport/PrimeiraPintura.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  PrimeiraPintura filtro;
-  app.installEventFilter(&filtro);
+  // The first paint of any widget of the editor's window.
+  testsupport::PrimeiraPintura filtro([](QObject* Objeto) {
+    return Objeto->isWidgetType() &&
+           qobject_cast<editor::Janela*>(static_cast<QWidget*>(Objeto)->window()) != nullptr;
+  });
   QApplication::setApplicationName(QStringLiteral("Editor de questões"));
   QTranslator qt;
   if (qt.load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qtbase"),

@@ -4,34 +4,15 @@
 // two menu titles and a status bar, so that it draws text (a window without
 // any never loads a font).
 #include <QApplication>
-#include <QEvent>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QStatusBar>
-#include <QTimer>
 
-namespace {
-
-class PrimeiraPintura : public QObject {
- public:
-  bool eventFilter(QObject* Objeto, QEvent* Evento) override {
-    if (Evento->type() == QEvent::Paint && !feito_) {
-      feito_ = true;
-      QTimer::singleShot(0, qApp, &QCoreApplication::quit);
-    }
-    return QObject::eventFilter(Objeto, Evento);
-  }
-
- private:
-  bool feito_ = false;
-};
-
-}  // namespace
+#include "testsupport/PrimeiraPintura.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  PrimeiraPintura filtro;
-  app.installEventFilter(&filtro);
+  testsupport::PrimeiraPintura filtro;
   QMainWindow janela;
   janela.setWindowTitle(QStringLiteral("Editor de questões"));
   janela.setCentralWidget(new QWidget(&janela));
