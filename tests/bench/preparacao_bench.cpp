@@ -3,11 +3,11 @@
 // reading that file's bytes once, in one run.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <fstream>
 
 #include "BancoDeTeste.h"
 #include "Principal.h"
+#include "testsupport/MedidasComJanela.h"
 
 namespace {
 
@@ -104,11 +104,4 @@ BENCHMARK(CriacaoEPreparacao)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication Aplicacao(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return testsupport::MedirComJanela(argc, argv); }

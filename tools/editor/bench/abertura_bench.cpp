@@ -9,7 +9,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QAbstractItemView>
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QPlainTextEdit>
@@ -21,6 +20,7 @@
 #include "editor/Janela.h"
 #include "paradox/Reader.h"
 #include "quizbanco/Arquivos.h"
+#include "testsupport/MedidasComJanela.h"
 #include "testsupport/ScratchFolder.h"
 
 namespace {
@@ -200,11 +200,4 @@ BENCHMARK(PinturaDaJanela)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication aplicacao(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return testsupport::MedirComJanela(argc, argv); }

@@ -9,7 +9,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QAbstractItemView>
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QTableView>
@@ -20,6 +19,7 @@
 #include "editor/DialogoImportar.h"
 #include "quizbanco/Conversao.h"
 #include "quizbanco/Importacao.h"
+#include "testsupport/MedidasComJanela.h"
 #include "testsupport/ScratchFolder.h"
 
 namespace {
@@ -132,11 +132,4 @@ BENCHMARK(DialogoPronto)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication aplicacao(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return testsupport::MedirComJanela(argc, argv); }
