@@ -19,39 +19,22 @@ settings=$(mktemp -d)
 trap 'rm -rf "$settings"' EXIT
 export XDG_CONFIG_HOME="$settings"
 
-measure() {  # measure PROGRAM [ARG] -> "milliseconds kilobytes"
-  local start end rss
-  start=$(date +%s%N)
-  rss=$(/usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -n 1)
-  end=$(date +%s%N)
-  echo "$(((end - start) / 1000000)) $rss"
-}
-
-median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR + 1) / 2)]}'; }
+. "$(dirname "${BASH_SOURCE[0]}")/../../../tests/bench/medicao.sh"
 
 declare -A times rss
 names=(empty bare editor editor+bank)
 for ((i = 0; i < runs; i++)); do
   for name in "${names[@]}"; do
     case $name in
-      empty) read -r t m < <(measure "$bench/editor_inicio_janela_nua") ;;
-      bare) read -r t m < <(measure "$bench/editor_inicio_janela_nua" --menus) ;;
-      editor) read -r t m < <(measure "$bench/editor_inicio") ;;
-      editor+bank) read -r t m < <(measure "$bench/editor_inicio" "$bank") ;;
+      empty) read -r t m < <(medir "$bench/editor_inicio_janela_nua") ;;
+      bare) read -r t m < <(medir "$bench/editor_inicio_janela_nua" --menus) ;;
+      editor) read -r t m < <(medir "$bench/editor_inicio") ;;
+      editor+bank) read -r t m < <(medir "$bench/editor_inicio" "$bank") ;;
     esac
     times[$name]+="$t "
     rss[$name]+="$m "
   done
 done
 
-bare_t=$(tr ' ' '\n' <<<"${times[bare]}" | grep . | median)
-bare_m=$(tr ' ' '\n' <<<"${rss[bare]}" | grep . | median)
 echo "$runs runs each"
-printf '%-12s %10s %12s %8s %10s\n' program "median ms" "peak RSS KB" ratio "extra MB"
-for name in "${names[@]}"; do
-  t=$(tr ' ' '\n' <<<"${times[$name]}" | grep . | median)
-  m=$(tr ' ' '\n' <<<"${rss[$name]}" | grep . | median)
-  printf '%-12s %10s %12s %8.2f %10.1f\n' "$name" "$t" "$m" \
-    "$(awk -v a="$t" -v b="$bare_t" 'BEGIN {print a / b}')" \
-    "$(awk -v a="$m" -v b="$bare_m" 'BEGIN {print (a - b) / 1024}')"
-done
+relatorio 12 bare "${names[@]}"
