@@ -215,6 +215,14 @@ bool SameFieldName(std::string_view A, std::string_view B) {
   return a == A.size() && b == B.size();
 }
 
+// A block of the chain whose header lies past the end of the file, seen by
+// both readers.
+[[noreturn]] void BlockPastTheFile(const std::string& Path, std::size_t Block, std::uint64_t Start) {
+  Fail<TruncatedError>(Path, Fault::BlockPastEnd, {N(Block)},
+                       "block " + N(Block) + " is past the end of the file",
+                       static_cast<std::int64_t>(Start));
+}
+
 }  // namespace
 
 Table Table::OpenHeader(const std::string& Path, const OpenOptions& Options,
@@ -537,9 +545,7 @@ void Table::ReadBlockChain(const detail::ByteSource& Source) {
   while (Block != 0) {
     const std::uint64_t Start = CheckLink(Block, LinkAt, Visited);
     if (Start + kBlockHeader > extent_ || Source.ReadInto(Start, Head, kBlockHeader) < kBlockHeader)
-      Fail<TruncatedError>(path_, Fault::BlockPastEnd, {N(Block)},
-                           "block " + N(Block) + " is past the end of the file",
-                           static_cast<std::int64_t>(Start));
+      BlockPastTheFile(path_, Block, Start);
     Rows += CheckBlockHeader(Block, Start, Head, Rows);
     Chain.push_back({Block, Le16(Head), static_cast<std::int16_t>(Le16(Head + 4))});
     Previous = Block;
@@ -947,12 +953,6 @@ constexpr std::size_t kWindowBytes = 256 * 1024;
 constexpr std::size_t kDecodeRoom = 4;
 constexpr std::size_t kDecodeSlack = 16;
 
-[[noreturn]] void BlockPastTheFile(const Table& T, std::size_t Block, std::uint64_t Start) {
-  Fail<TruncatedError>(T.Path(), Fault::BlockPastEnd, {N(Block)},
-                       "block " + N(Block) + " is past the end of the file",
-                       static_cast<std::int64_t>(Start));
-}
-
 }  // namespace
 
 RowStream::RowStream(RowStream&&) noexcept = default;
@@ -1010,7 +1010,7 @@ bool RowStream::NextBlock() {
   while (block_ != 0) {
     const std::size_t Block = block_;
     const std::uint64_t Start = T.CheckLink(Block, link_at_, visited_);
-    if (Start + kBlockHeader > T.extent_) BlockPastTheFile(T, Block, Start);
+    if (Start + kBlockHeader > T.extent_) BlockPastTheFile(T.path_, Block, Start);
     // The block from the window when the last read holds all of it, else a
     // read of the blocks from this one on, as far as the declared ones go.
     const std::uint64_t BlockEnd =
@@ -1023,7 +1023,7 @@ bool RowStream::NextBlock() {
       window_valid_ = source_->ReadInto(Start, window_.get(), Want);
     }
     const std::uint64_t Have = window_start_ + window_valid_ - Start;
-    if (Have < kBlockHeader) BlockPastTheFile(T, Block, Start);
+    if (Have < kBlockHeader) BlockPastTheFile(T.path_, Block, Start);
     const Bytes Head = window_.get() + (Start - window_start_);
     const std::size_t Count = T.CheckBlockHeader(Block, Start, Head, rows_read_);
     if (Have < kBlockHeader + Count * static_cast<std::size_t>(T.record_size_))
