@@ -180,23 +180,39 @@ void TTable::SetActive(bool Value) {
     throw EDatabaseError(
         "Não foi possível abrir a tabela: o nome do arquivo (TableName) está vazio.");
   }
+  paradox::Table data = [this] {
+    try {
+      return OpenTable(table_name_);
+    } catch (...) {
+      FailOpening();
+    }
+  }();
+  Open(data);
+}
+
+void TTable::Open(const paradox::Table& Data) {
+  SetActive(false);
   try {
-    rows_.reset(new Rows{OpenTable(table_name_)});
+    rows_.reset(new Rows{Data});
     for (TField* field : fields_) Bind(field);
   } catch (...) {
-    rows_.reset();
-    row_count_ = 0;
-    for (TField* field : fields_) field->column_ = -1;
-    try {
-      throw;
-    } catch (const EDatabaseError&) {
-      throw;
-    } catch (const std::exception& error) {
-      throw EDatabaseError(TableErrorMessage(table_name_, error));
-    }
+    FailOpening();
   }
   row_count_ = rows_->Data.RowCount();
   position_ = 0;
+}
+
+void TTable::FailOpening() {
+  rows_.reset();
+  row_count_ = 0;
+  for (TField* field : fields_) field->column_ = -1;
+  try {
+    throw;
+  } catch (const EDatabaseError&) {
+    throw;
+  } catch (const std::exception& error) {
+    throw EDatabaseError(TableErrorMessage(table_name_, error));
+  }
 }
 
 void TTable::NotOpen(const char* Operation) const {

@@ -178,6 +178,30 @@ TEST_P(TableOpenFails, WithAMessageNamingTableAndColumn) {
   EXPECT_FALSE(table->Active());
   EXPECT_TRUE(table->Eof());
   EXPECT_EQ(controle_->AsInteger(), 0);
+  if (p.fields.empty()) return;
+  // Opened on the table already read, the bindings are refused alike.
+  const paradox::Table read = paradox::Table::Open(p.table_name);
+  EXPECT_DATABASE_ERROR(table->Open(read), InCurrentFolder(p.message));
+  EXPECT_FALSE(table->Active());
+  EXPECT_TRUE(table->Eof());
+}
+
+TEST_F(TableTest, OpensOnATableAlreadyReadWithoutReadingTheFileAgain) {
+  paradox::WriteTable("Kestrova1.db", kQuestionFields,
+                      {QuestionRow(1, "Quanto é 2 + 2?"), QuestionRow(2, "Qual é a capital?")});
+  const paradox::Table read = paradox::Table::Open("Kestrova1.db");
+  fs::remove("Kestrova1.db");
+  TTable* table = QuestionTable("Kestrova1.db");
+  table->Open(read);
+  ASSERT_TRUE(table->Active());
+  EXPECT_EQ(ScanControle(table), (std::vector<int>{1, 2}));
+  table->First();
+  EXPECT_EQ(pergunta_->AsString(), "Quanto é 2 + 2?");
+  EXPECT_EQ(num_->AsInteger(), 1);
+  // Opening again replaces the rows, whether the table was open or not.
+  paradox::WriteTable("Outra.db", kQuestionFields, {QuestionRow(7, "Sete?")});
+  table->Open(paradox::Table::Open("Outra.db"));
+  EXPECT_EQ(ScanControle(table), (std::vector<int>{7}));
 }
 
 INSTANTIATE_TEST_SUITE_P(

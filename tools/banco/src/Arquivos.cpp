@@ -36,9 +36,10 @@ Ligacoes LigacoesAlternativas() {
   return quiz::ColunasDoPrograma(quiz::ColunasAlternativas, false);
 }
 
-// Opens the file through TTable as the window declares it; the refusal's
-// message, or "" when it opens.
-std::string RecusaDoPrograma(const std::string& Caminho, const Ligacoes& Colunas) {
+// Opens Tabela, read from Caminho, through TTable as the window declares it;
+// the refusal's message, or "" when it opens.
+std::string RecusaDoPrograma(const paradox::Table& Tabela, const std::string& Caminho,
+                             const Ligacoes& Colunas) {
   vcl::TTable tabela(nullptr);
   tabela.SetTableName(Caminho);
   for (const quiz::Coluna& L : Colunas) {
@@ -56,7 +57,7 @@ std::string RecusaDoPrograma(const std::string& Caminho, const Ligacoes& Colunas
     campo->SetDataSet(&tabela);
   }
   try {
-    tabela.SetActive(true);
+    tabela.Open(Tabela);
   } catch (const vcl::EDatabaseError& e) {
     return e.Message();
   }
@@ -161,7 +162,7 @@ Leitura LerTabelas(const Perfil& P, const std::string& ArquivoPerguntas,
   for (const paradox::Table* t : {&perguntas, &alternativas}) {
     for (Problema& a : AvisosDePaginaDeCodigo(*t)) l.Avisos.push_back(std::move(a));
   }
-  std::string recusa = RecusaDoPrograma(ArquivoPerguntas, LigacoesPerguntas(P));
+  std::string recusa = RecusaDoPrograma(perguntas, ArquivoPerguntas, LigacoesPerguntas(P));
   if (!recusa.empty()) {
     l.Recusas.push_back({"", 0, "", recusa});
   } else {
@@ -184,7 +185,7 @@ Leitura LerTabelas(const Perfil& P, const std::string& ArquivoPerguntas,
       l.Linhas.Perguntas.push_back(std::move(p));
     }
   }
-  recusa = RecusaDoPrograma(ArquivoAlternativas, LigacoesAlternativas());
+  recusa = RecusaDoPrograma(alternativas, ArquivoAlternativas, LigacoesAlternativas());
   if (!recusa.empty()) {
     l.Recusas.push_back({"", 0, "", recusa});
   } else {

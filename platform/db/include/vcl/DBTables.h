@@ -13,6 +13,7 @@
 
 namespace paradox {
 class Error;
+class Table;
 }
 
 namespace vcl {
@@ -126,6 +127,10 @@ class TTable : public TComponent {
   // True opens the table (no effect when open) and moves to the first row;
   // false closes it. Opening checks every binding and throws EDatabaseError.
   void SetActive(bool Value);
+  // Opens on Data, a table already read from TableName (a copy shares its
+  // records), and moves to the first row; checks every binding and throws
+  // as SetActive.
+  void Open(const paradox::Table& Data);
 
   // Moves to the first row; throws EDatabaseError on a closed table.
   void First() {
@@ -163,6 +168,9 @@ class TTable : public TComponent {
   void Bind(TField* Field) const;
   // Throws the EDatabaseError of a move on a closed table.
   [[noreturn]] void NotOpen(const char* Operation) const;
+  // Leaves the table closed and rethrows the exception in flight as an
+  // EDatabaseError.
+  [[noreturn]] void FailOpening();
 
   std::string table_name_;
   bool active_in_layout_ = false;

@@ -52,9 +52,9 @@ struct Leitura {
 };
 
 // Reads the question table and the alternative table at these paths. Each is
-// opened as the program opens it, through TTable with the bindings of the
-// program's window; a refusal there becomes a Problema with the program's
-// message. Throws ErroArquivo when a file cannot be read as a Paradox table.
+// read once and checked as the program opens it, through TTable with the
+// bindings of the program's window; a refusal there becomes a Problema with
+// the program's message. Throws ErroArquivo when a file cannot be read as a Paradox table.
 Leitura LerTabelas(const Perfil& P, const std::string& ArquivoPerguntas,
                    const std::string& ArquivoAlternativas);
 
