@@ -159,6 +159,7 @@ Leitura LerTabelas(const Perfil& P, const std::string& ArquivoPerguntas,
   paradox::Table perguntas = Abrir(ArquivoPerguntas);
   paradox::Table alternativas = Abrir(ArquivoAlternativas);
   Leitura l;
+  l.VersaoPerguntas = perguntas.VersionByte();
   for (const paradox::Table* t : {&perguntas, &alternativas}) {
     for (Problema& a : AvisosDePaginaDeCodigo(*t)) l.Avisos.push_back(std::move(a));
   }

@@ -99,11 +99,7 @@ BancoEditado BancoEditado::Abrir(const quizbanco::Perfil& P, const std::string& 
   BancoEditado b(P, Pasta);
   // Saved again in the version it was in: version bytes below 10 are
   // Paradox 3 and 4, which the writer writes as 4.
-  try {
-    b.versao_ = paradox::Table::Open(perguntas).VersionByte() < 10 ? 4 : 7;
-  } catch (const std::exception& e) {
-    throw ErroBanco(e.what());
-  }
+  b.versao_ = l.VersaoPerguntas < 10 ? 4 : 7;
   std::set<int> lidas;
   for (const quizbanco::LinhaPergunta& L : l.Linhas.Perguntas) {
     if (L.Controle < 1 || L.Controle > P.MaiorQuestao || !lidas.insert(L.Controle).second) {

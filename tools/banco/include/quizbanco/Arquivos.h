@@ -49,6 +49,8 @@ struct Leitura {
   // Warnings that do not stop the program (a code page that does not read
   // the texts as Portuguese: AvisosDePaginaDeCodigo).
   std::vector<Problema> Avisos;
+  // The question table's file version byte (paradox::Table::VersionByte).
+  int VersaoPerguntas = 0;
 };
 
 // Reads the question table and the alternative table at these paths. Each is
