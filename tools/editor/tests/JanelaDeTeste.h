@@ -29,6 +29,13 @@ using editor::Janela;
 
 inline const quizbanco::Perfil& Perfil(const char* Chave) { return *quizbanco::AchaPerfil(Chave); }
 
+// The rows of a test run once for each program, by its key in column "chave".
+inline void CadaPrograma() {
+  QTest::addColumn<QString>("chave");
+  QTest::newRow("Kestrova") << "kestrova";
+  QTest::newRow("Orlisk") << "orlisk";
+}
+
 // A sound bank: every number, four alternatives, letters in turn.
 inline std::vector<quizbanco::Questao> BancoCheio(const quizbanco::Perfil& P) {
   std::vector<quizbanco::Questao> v;
@@ -175,6 +182,7 @@ struct Janelas {
     // Polls until the platform says so (the keys go to the active window).
     if (!QTest::qWaitForWindowActive(&J, 60000)) qWarning("the window never became active");
   }
+  bool Abrir(const fs::path& Pasta) { return J.AbrirPasta(QString::fromStdString(Pasta.string())); }
 };
 
 }  // namespace editor::teste

@@ -160,7 +160,7 @@ class ExperimentarTest : public QObject {
       QVERIFY(w.J.NovoBanco());
       w.C.Textos.clear();
     } else {
-      QVERIFY(w.J.AbrirPasta(Q(pasta.Path())));
+      QVERIFY(w.Abrir(pasta.Path()));
     }
     const std::string pastaDoBanco = w.J.Banco()->Pasta();
     if (editar) {
@@ -216,7 +216,7 @@ class ExperimentarTest : public QObject {
     Gravar(p, BancoCheio(p), pasta.Path());
     auto w = std::make_unique<Janelas>();
     w->J.PastasDosProgramas = {Q(instalacao.Path())};
-    QVERIFY(w->J.AbrirPasta(Q(pasta.Path())));
+    QVERIFY(w->Abrir(pasta.Path()));
 
     QString pastas[2];
     qint64 ids[2] = {0, 0};
@@ -294,7 +294,7 @@ class ExperimentarTest : public QObject {
 
     Janelas w;
     w.J.PastasDosProgramas = {Q(instalacao.Path())};
-    QVERIFY(w.J.AbrirPasta(Q(pasta.Path())));
+    QVERIFY(w.Abrir(pasta.Path()));
     w.C.Responder(QStringLiteral("OK"));
     Teclar(Qt::Key_F5);
     QTRY_COMPARE_WITH_TIMEOUT(w.C.Textos.size(), 1, 60000);
@@ -331,7 +331,7 @@ class ExperimentarTest : public QObject {
       const quizbanco::Perfil& p = Perfil(chave);
       testsupport::ScratchFolder pasta("banco");
       Gravar(p, BancoCheio(p), pasta.Path());
-      QVERIFY(w.J.AbrirPasta(Q(pasta.Path())));
+      QVERIFY(w.Abrir(pasta.Path()));
       QVERIFY(a->isEnabled());
       QCOMPARE(a->text(), QStringLiteral("E&xperimentar no %1").arg(QString::fromUtf8(p.Nome)));
       const QString onde = editor::AcharPrograma(p, w.J.PastasDosProgramas);
@@ -359,7 +359,7 @@ class ExperimentarTest : public QObject {
     Gravar(p, BancoCheio(p), pasta.Path());
     Janelas w;
     w.J.PastasDosProgramas = {QFileInfo(QStringLiteral(PROGRAMA_KESTROVA)).absolutePath()};
-    QVERIFY(w.J.AbrirPasta(Q(pasta.Path())));
+    QVERIFY(w.Abrir(pasta.Path()));
     Escolher(w.J, 4);
     Digitar(CampoPergunta(w.J), QStringLiteral("Qual é a capital do Peru?"));
     Teclar(Qt::Key_F5);

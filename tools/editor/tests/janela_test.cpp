@@ -49,9 +49,7 @@ class JanelaTest : public QObject {
 
  private slots:
   void abreAPastaDeCadaPrograma_data() {
-    QTest::addColumn<QString>("chave");
-    QTest::newRow("Kestrova") << "kestrova";
-    QTest::newRow("Orlisk") << "orlisk";
+    CadaPrograma();
   }
   void abreAPastaDeCadaPrograma() {
     QFETCH(QString, chave);
@@ -61,7 +59,7 @@ class JanelaTest : public QObject {
     q[6].Pergunta = "Qual é a capital\nde Portugal?";
     Gravar(p, q, pasta.Path());
     Janelas w;
-    QVERIFY(w.J.AbrirPasta(QString::fromStdString(pasta.Path().string())));
+    QVERIFY(w.Abrir(pasta.Path()));
     QCOMPARE(w.C.Textos, QStringList());
     QCOMPARE(Linhas(w.J), p.MaiorQuestao);
     QCOMPARE(Celula(w.J, 0, 0), QStringLiteral("1"));
@@ -79,9 +77,7 @@ class JanelaTest : public QObject {
   // A screen reader names every control the keyboard reaches, and every
   // menu command with its shortcut.
   void todoControleTemNomeAcessivel_data() {
-    QTest::addColumn<QString>("chave");
-    QTest::newRow("Kestrova") << "kestrova";
-    QTest::newRow("Orlisk") << "orlisk";
+    CadaPrograma();
   }
   void todoControleTemNomeAcessivel() {
     QFETCH(QString, chave);
@@ -89,7 +85,7 @@ class JanelaTest : public QObject {
     testsupport::ScratchFolder pasta("editor");
     Gravar(p, BancoCheio(p), pasta.Path());
     Janelas w;
-    QVERIFY(w.J.AbrirPasta(QString::fromStdString(pasta.Path().string())));
+    QVERIFY(w.Abrir(pasta.Path()));
     int vistos = 0;
     for (QWidget* c : w.J.findChildren<QWidget*>()) {
       if (c->focusPolicy() == Qt::NoFocus || !c->isVisibleTo(&w.J) || !c->isEnabled()) continue;
@@ -115,7 +111,7 @@ class JanelaTest : public QObject {
     testsupport::ScratchFolder pasta("editor");
     Janelas w;
     w.C.Responder(QStringLiteral("Orlisk"));
-    QVERIFY(w.J.AbrirPasta(QString::fromStdString(pasta.Path().string())));
+    QVERIFY(w.Abrir(pasta.Path()));
     QCOMPARE(w.C.Textos.size(), 1);
     QVERIFY(w.C.Textos[0].contains(QStringLiteral("Para qual programa")));
     QCOMPARE(w.C.Botoes[0], QStringList({"Kestrova", "Orlisk", "Cancelar"}));
@@ -158,8 +154,8 @@ class JanelaTest : public QObject {
     const std::string danificada = Bytes(alvo);
 
     Janelas w;
-    QVERIFY(w.J.AbrirPasta(QString::fromStdString(boa.Path().string())));
-    QVERIFY(!w.J.AbrirPasta(QString::fromStdString(ruim.Path().string())));
+    QVERIFY(w.Abrir(boa.Path()));
+    QVERIFY(!w.Abrir(ruim.Path()));
     QCOMPARE(w.C.Textos.size(), 1);
     QVERIFY2(w.C.Textos[0].contains(QString::fromStdString(esperado)), qPrintable(w.C.Textos[0]));
     QCOMPARE(ruim.Names(), nomes);
@@ -198,7 +194,7 @@ class JanelaTest : public QObject {
                                                              pasta.Path().string(), o));
     const std::vector<std::string> antes = pasta.Names();
     Janelas w;
-    QVERIFY(w.J.AbrirPasta(QString::fromStdString(pasta.Path().string())));
+    QVERIFY(w.Abrir(pasta.Path()));
     QCOMPARE(Celula(w.J, 0, 1), mostra);
     QVERIFY(pasta.Names() != antes);
     QCOMPARE(pasta.Names(), std::vector<std::string>({p.TabelaPerguntas, p.TabelaAlternativas}));
@@ -215,7 +211,7 @@ class JanelaTest : public QObject {
     q.erase(q.begin() + 3);                          // 4: missing
     Gravar(p, q, pasta.Path());
     Janelas w;
-    QVERIFY(w.J.AbrirPasta(QString::fromStdString(pasta.Path().string())));
+    QVERIFY(w.Abrir(pasta.Path()));
     QCOMPARE(Celula(w.J, 0, 3), QStringLiteral("Completa"));
     QCOMPARE(Celula(w.J, 1, 3), QStringLiteral("Problema"));
     QCOMPARE(Celula(w.J, 2, 3), QStringLiteral("Aviso"));
@@ -238,7 +234,7 @@ class JanelaTest : public QObject {
     q.erase(q.begin() + 20);
     Gravar(p, q, pasta.Path());
     Janelas w;
-    QVERIFY(w.J.AbrirPasta(QString::fromStdString(pasta.Path().string())));
+    QVERIFY(w.Abrir(pasta.Path()));
     Escolher(w.J, 0);
     Teclar(Qt::Key_F, Qt::ControlModifier);
     QLineEdit* procura = Controle<QLineEdit>(w.J, QStringLiteral("Procurar"));
@@ -265,7 +261,7 @@ class JanelaTest : public QObject {
     testsupport::ScratchFolder pasta("editor");
     Gravar(p, BancoCheio(p), pasta.Path());
     Janelas w;
-    QVERIFY(w.J.AbrirPasta(QString::fromStdString(pasta.Path().string())));
+    QVERIFY(w.Abrir(pasta.Path()));
     Escolher(w.J, 2);
     QPlainTextEdit* pergunta = Controle<QPlainTextEdit>(w.J, QStringLiteral("Pergunta"));
     Digitar(pergunta, QStringLiteral("Quanto é 2 + 2?"));
@@ -336,7 +332,7 @@ class JanelaTest : public QObject {
     testsupport::ScratchFolder pasta("editor");
     Gravar(p, BancoCheio(p), pasta.Path());
     Janelas w;
-    QVERIFY(w.J.AbrirPasta(QString::fromStdString(pasta.Path().string())));
+    QVERIFY(w.Abrir(pasta.Path()));
     Escolher(w.J, 4);
     QWidget* c = Controle<QWidget>(w.J, campo);
     QVERIFY(c);
@@ -360,7 +356,7 @@ class JanelaTest : public QObject {
     const std::string alternativas = quizbanco::CaminhoAlternativas(p, pasta.Path().string());
     const std::string antes[2] = {Bytes(perguntas), Bytes(alternativas)};
     Janelas w;
-    QVERIFY(w.J.AbrirPasta(QString::fromStdString(pasta.Path().string())));
+    QVERIFY(w.Abrir(pasta.Path()));
     Escolher(w.J, 4);
     Digitar(Controle<QWidget>(w.J, QStringLiteral("Alternativa D")),
             QStringLiteral("Nenhuma das anteriores"));
@@ -454,7 +450,7 @@ class JanelaTest : public QObject {
     Gravar(p, BancoCheio(p), pasta.Path());
     const std::string antes = Bytes(quizbanco::CaminhoPerguntas(p, pasta.Path().string()));
     Janelas w;
-    QVERIFY(w.J.AbrirPasta(QString::fromStdString(pasta.Path().string())));
+    QVERIFY(w.Abrir(pasta.Path()));
     QVERIFY(w.J.close());  // nothing changed: no question
     QCOMPARE(w.C.Textos.size(), 0);
     w.J.show();
@@ -505,7 +501,7 @@ class JanelaTest : public QObject {
     const std::string antes[2] = {Bytes(perguntas), Bytes(alternativas)};
 
     Janelas w;
-    QVERIFY(w.J.AbrirPasta(QString::fromStdString(pasta.string())));
+    QVERIFY(w.Abrir(pasta));
     Escolher(w.J, 5);
     Digitar(Controle<QWidget>(w.J, QStringLiteral("Pergunta")), QStringLiteral("Editada"));
     if (caso == "cheio") disco->Fill();

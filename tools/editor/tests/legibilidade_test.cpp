@@ -118,7 +118,7 @@ class LegibilidadeTest : public QObject {
     }
     Gravar(p, banco, pasta.Path());
     Janelas w;
-    QVERIFY(w.J.AbrirPasta(QString::fromStdString(pasta.Path().string())));
+    QVERIFY(w.Abrir(pasta.Path()));
     QCoreApplication::processEvents();
 
     int vistos = 0;

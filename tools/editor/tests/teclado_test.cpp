@@ -56,9 +56,7 @@ class TecladoTest : public QObject {
   // given once, and pressing it opens its menu or puts the keys in its
   // field.
   void cadaLetraLevaAUmSoLugar_data() {
-    QTest::addColumn<QString>("chave");
-    QTest::newRow("Kestrova") << "kestrova";
-    QTest::newRow("Orlisk") << "orlisk";
+    CadaPrograma();
   }
   void cadaLetraLevaAUmSoLugar() {
     QFETCH(QString, chave);
@@ -66,7 +64,7 @@ class TecladoTest : public QObject {
     testsupport::ScratchFolder pasta("editor");
     Gravar(p, BancoCheio(p), pasta.Path());
     Janelas w;
-    QVERIFY(w.J.AbrirPasta(QString::fromStdString(pasta.Path().string())));
+    QVERIFY(w.Abrir(pasta.Path()));
 
     QMap<QChar, QStringList> donos;
     QList<QPair<QChar, QMenu*>> menus;
@@ -139,7 +137,7 @@ class TecladoTest : public QObject {
     testsupport::ScratchFolder pasta("editor");
     Gravar(p, BancoCheio(p), pasta.Path());
     Janelas w;
-    QVERIFY(w.J.AbrirPasta(QString::fromStdString(pasta.Path().string())));
+    QVERIFY(w.Abrir(pasta.Path()));
     Escolher(w.J, 4);
     QLabel* titulo = Controle<QLabel>(w.J, QStringLiteral("Questão"));
     QCOMPARE(Descricao(titulo), QStringLiteral("Questão 5 de 40 (completa)"));
@@ -178,7 +176,7 @@ class TecladoTest : public QObject {
     q[1].Sugestao1 = "Capítulo extra";
     Gravar(p, q, pasta.Path());
     Janelas w;
-    QVERIFY(w.J.AbrirPasta(QString::fromStdString(pasta.Path().string())));
+    QVERIFY(w.Abrir(pasta.Path()));
     Escolher(w.J, 1);
     QWidget* c = Controle<QWidget>(w.J, campo);
     QVERIFY(c && c->isEnabled());
@@ -210,7 +208,7 @@ class TecladoTest : public QObject {
     testsupport::ScratchFolder pasta("editor");
     Gravar(p, BancoCheio(p), pasta.Path());
     Janelas w;
-    QVERIFY(w.J.AbrirPasta(QString::fromStdString(pasta.Path().string())));
+    QVERIFY(w.Abrir(pasta.Path()));
     {
       std::ofstream f(pasta.PathOf("duas.gift"), std::ios::binary);
       f << "Qual é a cor do céu? {=azul ~verde ~roxo ~cinza}\n\n"
@@ -250,7 +248,7 @@ class TecladoTest : public QObject {
     testsupport::ScratchFolder pasta("editor");
     Gravar(p, BancoCheio(p), pasta.Path());
     Janelas w;
-    QVERIFY(w.J.AbrirPasta(QString::fromStdString(pasta.Path().string())));
+    QVERIFY(w.Abrir(pasta.Path()));
     Teclar(Qt::Key_F, Qt::ControlModifier);
     Escrever(QApplication::focusWidget(), QStringLiteral("pergunta 1"));
     QCOMPARE(Linhas(w.J), 11);  // 1 and 10 to 19
