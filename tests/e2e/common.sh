@@ -17,6 +17,19 @@ bank_unchanged() {
   [ "$bank_sums" = "$(sha256sum -- * | sort)" ]
 }
 
+# make_work: makes a scratch folder, sets work to it, and on exit stops
+# Xvfb (once start_xvfb has set xvfb_pid) and removes the folder.
+make_work() {
+  work=$(mktemp -d)
+  xvfb_pid=
+  trap cleanup_work EXIT
+}
+
+cleanup_work() {
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+
 # start_xvfb: starts Xvfb on a display number nobody uses (Xvfb picks it and
 # writes it to a pipe), sets xvfb_pid and exports DISPLAY.
 start_xvfb() {

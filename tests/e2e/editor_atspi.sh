@@ -22,13 +22,7 @@ quizbanco=$(realpath "$3")
 pxdump=$(realpath "$4")
 bank=$(realpath "$5")
 moodle=$(realpath "$8")
-work=$(mktemp -d)
-xvfb_pid=
-cleanup() {
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+make_work
 
 mkdir "$work/banco" "$work/run" "$work/config"
 chmod 700 "$work/run"

@@ -17,13 +17,7 @@ program=$(realpath "$1")
 bank=$(realpath "$2")
 title=$3
 pxdump=$(realpath "$4")
-work=$(mktemp -d)
-xvfb_pid=
-cleanup() {
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+make_work
 
 mkdir "$work/bank" "$work/run"
 chmod 700 "$work/run"
